@@ -1,0 +1,121 @@
+#include "platform/dispatch/main_queue.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace dvz {
+namespace {
+
+class MainQueueTest : public ::testing::Test {
+ protected:
+  MainQueueTest() : queue_(std::make_unique<VirtualClock>()) { MainQueue::install(&queue_); }
+  ~MainQueueTest() override { MainQueue::install(nullptr); }
+
+  std::int64_t elapsedMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(queue_.now() - start_).count();
+  }
+
+  MainQueue queue_;
+  TimePoint start_ = queue_.now();
+  std::vector<std::string> log_;
+};
+
+TEST_F(MainQueueTest, DelayedTasksRunAtTheirDueTimeAndTiesInPostingOrder) {
+  queue_.after(milliseconds(100), [&] { log_.push_back("b@" + std::to_string(elapsedMs())); });
+  queue_.after(milliseconds(40), [&] { log_.push_back("a@" + std::to_string(elapsedMs())); });
+  queue_.after(milliseconds(100), [&] { log_.push_back("c@" + std::to_string(elapsedMs())); });
+  queue_.async([&] { log_.push_back("now@" + std::to_string(elapsedMs())); });
+
+  queue_.advance(milliseconds(99));
+  EXPECT_EQ(log_, (std::vector<std::string>{"now@0", "a@40"}));
+  queue_.advance(milliseconds(1));
+  EXPECT_EQ(log_, (std::vector<std::string>{"now@0", "a@40", "b@100", "c@100"}));
+  EXPECT_EQ(elapsedMs(), 100);
+}
+
+TEST_F(MainQueueTest, TaskPostedByATaskRunsAfterItAndAfterWhatWasAlreadyDue) {
+  queue_.async([&] {
+    log_.push_back("first");
+    queue_.async([&] { log_.push_back("posted"); });
+  });
+  queue_.async([&] { log_.push_back("second"); });
+  queue_.runUntilIdle();
+  EXPECT_EQ(log_, (std::vector<std::string>{"first", "second", "posted"}));
+}
+
+TEST_F(MainQueueTest, DelayedSelectorsCancelByTargetAndSelectorOrByTarget) {
+  int a = 0, b = 0;
+  queue_.performSelector(&a, "updateProgress", milliseconds(40), [&] { log_.push_back("a.update"); });
+  queue_.performSelector(&a, "other", milliseconds(40), [&] { log_.push_back("a.other"); });
+  queue_.performSelector(&b, "updateProgress", milliseconds(40), [&] { log_.push_back("b.update"); });
+  queue_.after(milliseconds(40), [&] { log_.push_back("plain"); });
+  EXPECT_EQ(queue_.pendingPerformRequests(&a, "updateProgress"), 1u);
+
+  queue_.cancelPreviousPerformRequests(&a, "updateProgress");
+  queue_.advance(milliseconds(40));
+  EXPECT_EQ(log_, (std::vector<std::string>{"a.other", "b.update", "plain"}));
+
+  log_.clear();
+  queue_.performSelector(&a, "x", milliseconds(10), [&] { log_.push_back("a.x"); });
+  queue_.performSelector(&a, "y", milliseconds(10), [&] { log_.push_back("a.y"); });
+  queue_.performSelector(&b, "x", milliseconds(10), [&] { log_.push_back("b.x"); });
+  queue_.cancelPreviousPerformRequests(&a);
+  queue_.advance(milliseconds(10));
+  EXPECT_EQ(log_, (std::vector<std::string>{"b.x"}));
+}
+
+TEST_F(MainQueueTest, RepeatingTimerFiresEveryIntervalUntilItInvalidatesItself) {
+  int fires = 0;
+  TaskId timer = 0;
+  timer = queue_.scheduleRepeating(milliseconds(10), [&] {
+    log_.push_back(std::to_string(elapsedMs()));
+    if (++fires == 3) queue_.invalidateTimer(timer);
+  });
+  queue_.advance(milliseconds(100));
+  EXPECT_EQ(log_, (std::vector<std::string>{"10", "20", "30"}));
+  EXPECT_EQ(queue_.pendingTasks(), 0u);
+}
+
+TEST_F(MainQueueTest, CancelledTaskNeverRuns) {
+  TaskId id = queue_.after(milliseconds(5), [&] { log_.push_back("ran"); });
+  EXPECT_TRUE(queue_.cancel(id));
+  EXPECT_FALSE(queue_.cancel(id));
+  queue_.advance(milliseconds(10));
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(MainQueueTest, AdvanceToNextJumpsToTheEarliestTask) {
+  queue_.after(seconds(4.06), [&] { log_.push_back(std::to_string(elapsedMs())); });
+  EXPECT_TRUE(queue_.advanceToNext());
+  EXPECT_EQ(log_, (std::vector<std::string>{"4060"}));
+  EXPECT_FALSE(queue_.advanceToNext());
+}
+
+TEST_F(MainQueueTest, FileDescriptorWatchRunsWhenReadableAndStopsWhenUnwatched) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  TaskId watch = 0;
+  watch = queue_.watchFd(fds[0], POLLIN, [&](short revents) {
+    char c;
+    ASSERT_TRUE(revents & POLLIN);
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    log_.push_back(std::string(1, c));
+    if (c == 'b') queue_.unwatch(watch);
+  });
+  queue_.runUntilIdle();
+  EXPECT_TRUE(log_.empty());
+  ASSERT_EQ(::write(fds[1], "ab", 2), 2);
+  EXPECT_TRUE(queue_.runUntil([&] { return log_.size() == 2; }, milliseconds(1000)));
+  ASSERT_EQ(::write(fds[1], "c", 1), 1);
+  queue_.runUntilIdle();
+  EXPECT_EQ(log_, (std::vector<std::string>{"a", "b"}));
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+}  // namespace
+}  // namespace dvz
