@@ -1,9 +1,11 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,8 @@ struct NSNotification {
 
 // NSNotificationCenter. Observers are held weakly: a handler runs only while its observer lives,
 // and a dead observer is dropped. Removing an observer that is not registered does nothing.
-// Handlers run synchronously inside post(), in registration order.
+// Handlers run synchronously inside post(), in registration order, on the posting thread (the
+// registry is locked, handlers are not).
 class NSNotificationCenter {
  public:
   using Handler = std::function<void(const NSNotification&)>;
@@ -29,6 +32,13 @@ class NSNotificationCenter {
                    const void* object = nullptr);
   void addObserver(const std::weak_ptr<void>& observer, const std::string& name, Handler handler,
                    const void* object = nullptr);
+  // Any shared object: without this, a std::shared_ptr<T> converts equally well to both of the
+  // above and the call is ambiguous.
+  template <class T>
+  void addObserver(const std::shared_ptr<T>& observer, const std::string& name, Handler handler,
+                   const void* object = nullptr) {
+    addObserver(std::weak_ptr<void>(observer), name, std::move(handler), object);
+  }
   void removeObserver(const void* observer);
   void removeObserver(const void* observer, const std::string& name);
   void post(const NSNotification& notification);
@@ -48,6 +58,7 @@ class NSNotificationCenter {
     std::shared_ptr<Handler> handler;
     std::uint64_t id;
   };
+  mutable std::mutex mutex_;
   std::vector<Registration> registrations_;
   std::uint64_t nextId_ = 1;
 };

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "core/device_model.h"
+
+namespace dvz {
+
+// An opaque sRGB colour, components between 0 and 1.
+struct RGBA {
+  double r, g, b, a;
+  friend bool operator==(const RGBA&, const RGBA&) = default;
+};
+
+inline constexpr RGBA kThemeBlueRGBA{0.09, 0.36, 0.63, 1};
+inline constexpr RGBA kPassGreenRGBA{0.3, 0.73, 0.09, 1};
+
+RGBA themeBlue();
+RGBA passGreen();
+
+// Sizes in points for a given device, without the process-wide cache.
+double infoFontSizeFor(const std::string& model);
+double bodyFontSizeFor(const std::string& model, double screenHeight);
+double titleFontSizeFor(const std::string& model);
+double rowImageSizeFor(const std::string& model);
+
+// Process-wide values, each computed at its first read and then kept, also when the interface
+// rotates later. The sizes use modelName() and screenHeight().
+double screenWidth();
+double screenHeight();
+double infoFontSize();
+double bodyFontSize();
+double titleFontSize();
+double rowImageSize();
+
+// Test-only: forgets every cached value above and modelName(), so that a test or the simulator can
+// set up a device before the application reads them again.
+void resetDeviceConstantsForTesting();
+
+}  // namespace dvz

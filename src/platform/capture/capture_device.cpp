@@ -1,0 +1,55 @@
+#include "platform/capture/capture_device.h"
+
+#include "platform/dispatch/main_queue.h"
+#include "platform/media/audio_session.h"
+
+namespace dvz {
+
+AVCaptureDevice::Simulated& AVCaptureDevice::simulated() {
+  static Simulated settings;
+  return settings;
+}
+
+void AVCaptureDevice::resetForTesting() { simulated() = Simulated{}; }
+
+AVAuthorizationStatus AVCaptureDevice::authorizationStatusForMediaType(
+    const AVMediaType& mediaType) {
+  if (mediaType == AVMediaTypeVideo) return simulated().cameraStatus;
+  if (mediaType == AVMediaTypeAudio) {
+    switch (AVAudioSession::sharedInstance()->recordPermission()) {
+      case AVAudioSessionRecordPermission::Undetermined:
+        return AVAuthorizationStatus::NotDetermined;
+      case AVAudioSessionRecordPermission::Denied:
+        return AVAuthorizationStatus::Denied;
+      case AVAudioSessionRecordPermission::Granted:
+        return AVAuthorizationStatus::Authorized;
+    }
+  }
+  return AVAuthorizationStatus::Authorized;
+}
+
+void AVCaptureDevice::requestAccessForMediaType(const AVMediaType& mediaType,
+                                                std::function<void(bool granted)> handler) {
+  if (mediaType == AVMediaTypeAudio) {
+    AVAudioSession::sharedInstance()->requestRecordPermission(std::move(handler));
+    return;
+  }
+  const AVAuthorizationStatus status = authorizationStatusForMediaType(mediaType);
+  if (mediaType != AVMediaTypeVideo || status != AVAuthorizationStatus::NotDetermined) {
+    const bool granted = status == AVAuthorizationStatus::Authorized;
+    MainQueue::main().async([handler = std::move(handler), granted] {
+      if (handler) handler(granted);
+    });
+    return;
+  }
+  PermissionPrompts::ask(PermissionKind::Camera, simulated().cameraAnswer,
+                         [handler = std::move(handler)](bool allow) {
+                           simulated().cameraStatus =
+                               allow ? AVAuthorizationStatus::Authorized : AVAuthorizationStatus::Denied;
+                           MainQueue::main().async([handler, allow] {
+                             if (handler) handler(allow);
+                           });
+                         });
+}
+
+}  // namespace dvz

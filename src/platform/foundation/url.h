@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace dvz {
+
+// NSURL: an absolute or relative URL reference, kept as the text it was made from.
+class NSURL {
+ public:
+  // None for text that is not a URL: empty text, or text with a space, a character a URL may not
+  // carry (controls, non-ASCII, `"<>\^`{|}`), a `%` not followed by two hex digits, a second `#`,
+  // or brackets outside the host.
+  static std::shared_ptr<NSURL> URLWithString(const std::string& text);
+
+  const std::string& absoluteString() const { return text_; }
+  // The scheme before the first ':' ("App-Prefs", "tel"); empty for a relative reference.
+  const std::string& scheme() const { return scheme_; }
+
+ private:
+  NSURL(std::string text, std::string scheme) : text_(std::move(text)), scheme_(std::move(scheme)) {}
+
+  std::string text_;
+  std::string scheme_;
+};
+
+}  // namespace dvz

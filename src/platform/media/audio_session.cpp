@@ -1,0 +1,104 @@
+#include "platform/media/audio_session.h"
+
+#include <algorithm>
+
+#include "platform/dispatch/main_queue.h"
+
+namespace dvz {
+
+AVAudioSession::AVAudioSession() : NSKeyValueObservable(this) {}
+
+std::shared_ptr<AVAudioSession> AVAudioSession::sharedInstance() {
+  static const std::shared_ptr<AVAudioSession> shared = std::make_shared<AVAudioSession>();
+  return shared;
+}
+
+AVAudioSession::Simulated& AVAudioSession::simulated() {
+  static Simulated settings;
+  return settings;
+}
+
+void AVAudioSession::resetForTesting() {
+  simulated() = Simulated{};
+  AVAudioSession& shared = *sharedInstance();
+  shared.category_ = AVAudioSessionCategorySoloAmbient;
+  shared.mode_ = AVAudioSessionModeDefault;
+  shared.categoryOptions_ = 0;
+  shared.active_ = false;
+  shared.removeAllObservers();
+}
+
+void AVAudioSession::Simulated::setOutputVolume(float volume) {
+  volume = std::clamp(volume, 0.0f, 1.0f);
+  const float old = simulated().outputVolume;
+  if (volume == old) return;
+  simulated().outputVolume = volume;
+  sharedInstance()->didChangeValueForKey("outputVolume", volume, old);
+}
+
+float AVAudioSession::outputVolume() const { return simulated().outputVolume; }
+
+AVAudioSessionRecordPermission AVAudioSession::recordPermission() const {
+  return simulated().recordPermission;
+}
+
+void AVAudioSession::requestRecordPermission(std::function<void(bool granted)> response) {
+  const AVAudioSessionRecordPermission now = simulated().recordPermission;
+  if (now != AVAudioSessionRecordPermission::Undetermined) {
+    MainQueue::main().async([response = std::move(response), now] {
+      if (response) response(now == AVAudioSessionRecordPermission::Granted);
+    });
+    return;
+  }
+  PermissionPrompts::ask(PermissionKind::Microphone, simulated().recordAnswer,
+                         [response = std::move(response)](bool allow) {
+                           simulated().recordPermission = allow
+                                                              ? AVAudioSessionRecordPermission::Granted
+                                                              : AVAudioSessionRecordPermission::Denied;
+                           MainQueue::main().async([response, allow] {
+                             if (response) response(allow);
+                           });
+                         });
+}
+
+bool AVAudioSession::setCategory(const AVAudioSessionCategory& category, NSErrorPtr* error) {
+  return setCategory(category, AVAudioSessionModeDefault, 0, error);
+}
+
+bool AVAudioSession::setCategory(const AVAudioSessionCategory& category, unsigned options,
+                                 NSErrorPtr* error) {
+  return setCategory(category, AVAudioSessionModeDefault, options, error);
+}
+
+bool AVAudioSession::setCategory(const AVAudioSessionCategory& category,
+                                 const AVAudioSessionMode& mode, unsigned options,
+                                 NSErrorPtr* error) {
+  std::string call = "setCategory " + category;
+  if (mode != AVAudioSessionModeDefault) call += " mode " + mode;
+  if (options != 0) call += " options " + std::to_string(options);
+  simulated().calls.push_back(call);
+  if (simulated().categoryError) {
+    setErrorOut(error, *simulated().categoryError);
+    return false;
+  }
+  category_ = category;
+  mode_ = mode;
+  categoryOptions_ = options;
+  return true;
+}
+
+bool AVAudioSession::setActive(bool active, NSErrorPtr* error) { return setActive(active, 0, error); }
+
+bool AVAudioSession::setActive(bool active, unsigned /*options*/, NSErrorPtr* error) {
+  simulated().calls.push_back(active ? "setActive true" : "setActive false");
+  const std::optional<NSError>& failure =
+      active ? simulated().activateError : simulated().deactivateError;
+  if (failure) {
+    setErrorOut(error, *failure);
+    return false;
+  }
+  active_ = active;
+  return true;
+}
+
+}  // namespace dvz

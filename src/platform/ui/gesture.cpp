@@ -1,0 +1,45 @@
+#include "platform/ui/gesture.h"
+
+#include <algorithm>
+
+#include "platform/ui/view.h"
+
+namespace dvz {
+
+void UIGestureRecognizer::addTarget(std::weak_ptr<void> target, std::string selector,
+                                    Action action) {
+  const bool hasTarget = !target.expired();
+  actions_.push_back({std::move(target), hasTarget, std::move(selector), std::move(action)});
+}
+
+std::vector<std::string> UIGestureRecognizer::actionSelectors() const {
+  std::vector<std::string> out;
+  for (const auto& ta : actions_) out.push_back(ta.selector);
+  return out;
+}
+
+void UIGestureRecognizer::sendActions() {
+  if (!enabled) return;
+  auto self = shared_from_this();
+  const auto actions = actions_;
+  for (const auto& ta : actions) {
+    if (ta.hasTarget && ta.target.expired()) continue;
+    if (ta.action) ta.action(self);
+  }
+}
+
+void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+  if (!recognizer) return;
+  if (auto old = recognizer->view()) old->removeGestureRecognizer(recognizer);
+  recognizer->view_ = sharedAs<UIView>();
+  gestureRecognizers_.push_back(recognizer);
+}
+
+void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+  auto at = std::find(gestureRecognizers_.begin(), gestureRecognizers_.end(), recognizer);
+  if (at == gestureRecognizers_.end()) return;
+  (*at)->view_.reset();
+  gestureRecognizers_.erase(at);
+}
+
+}  // namespace dvz

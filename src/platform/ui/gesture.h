@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/geometry.h"
+
+namespace dvz {
+
+class UIView;
+
+enum class UIGestureRecognizerState { Possible, Began, Changed, Ended, Cancelled, Failed };
+
+// UIGestureRecognizer: recognition itself is scripted from outside (the simulator sets the state
+// and the values, then calls sendActions); a recogniser only keeps its target-actions and values.
+class UIGestureRecognizer : public std::enable_shared_from_this<UIGestureRecognizer> {
+ public:
+  using Action = std::function<void(const std::shared_ptr<UIGestureRecognizer>& sender)>;
+
+  virtual ~UIGestureRecognizer() = default;
+
+  UIGestureRecognizerState state = UIGestureRecognizerState::Possible;
+  bool enabled = true;
+  std::shared_ptr<UIView> view() const { return view_.lock(); }
+
+  void addTarget(std::weak_ptr<void> target, std::string selector, Action action);
+  std::vector<std::string> actionSelectors() const;
+  // Runs every action whose target is still alive (nothing when disabled).
+  void sendActions();
+
+ private:
+  friend class UIView;
+  struct TargetAction {
+    std::weak_ptr<void> target;
+    bool hasTarget;
+    std::string selector;
+    Action action;
+  };
+  std::weak_ptr<UIView> view_;
+  std::vector<TargetAction> actions_;
+};
+
+class UIPinchGestureRecognizer : public UIGestureRecognizer {
+ public:
+  double scale = 1;
+  double velocity = 0;
+};
+
+enum UISwipeGestureRecognizerDirection : unsigned {
+  UISwipeGestureRecognizerDirectionRight = 1u << 0,
+  UISwipeGestureRecognizerDirectionLeft = 1u << 1,
+  UISwipeGestureRecognizerDirectionUp = 1u << 2,
+  UISwipeGestureRecognizerDirectionDown = 1u << 3,
+};
+
+class UISwipeGestureRecognizer : public UIGestureRecognizer {
+ public:
+  unsigned direction = UISwipeGestureRecognizerDirectionRight;
+};
+
+}  // namespace dvz

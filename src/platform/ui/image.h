@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/geometry.h"
+
+namespace dvz {
+
+enum class UIImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
+
+// UIImage: a named picture. Nothing is drawn, so an image is its name, an optional size and the
+// rendering mode. The application declares its asset names once; imageNamed knows only those.
+class UIImage {
+ public:
+  explicit UIImage(std::string name, CGSize size = {},
+                   UIImageRenderingMode mode = UIImageRenderingMode::Automatic)
+      : name_(std::move(name)), size_(size), mode_(mode) {}
+
+  // None for a name that was never registered.
+  static std::shared_ptr<UIImage> imageNamed(const std::string& name);
+  static void registerAssetName(const std::string& name, CGSize size = {});
+  static bool isAssetRegistered(const std::string& name);
+  static void resetForTesting();  // forgets every registered name
+
+  const std::string& name() const { return name_; }
+  CGSize size() const { return size_; }
+  UIImageRenderingMode renderingMode() const { return mode_; }
+  // A new image of the same picture drawn in `mode`.
+  std::shared_ptr<UIImage> imageWithRenderingMode(UIImageRenderingMode mode) const {
+    return std::make_shared<UIImage>(name_, size_, mode);
+  }
+
+ private:
+  std::string name_;
+  CGSize size_;
+  UIImageRenderingMode mode_;
+};
+
+using UIImagePtr = std::shared_ptr<UIImage>;
+
+}  // namespace dvz

@@ -1,0 +1,40 @@
+#include "platform/ui/label.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace dvz {
+
+UILabel::UILabel() { userInteractionEnabled = false; }
+UILabel::UILabel(CGRect f) : UIView(f) { userInteractionEnabled = false; }
+
+void UILabel::setText(std::string text) {
+  text_ = std::move(text);
+  attributedText_.reset();
+}
+
+void UILabel::setAttributedText(std::optional<NSAttributedString> text) {
+  text_ = text ? text->string() : std::string();
+  attributedText_ = std::move(text);
+}
+
+CGSize UILabel::intrinsicContentSize() const {
+  return estimatedTextSize(text_, font, numberOfLines);
+}
+
+CGSize estimatedTextSize(const std::string& text, const UIFont& font, long maxLines) {
+  if (text.empty()) return {0, 0};
+  std::size_t lines = 0, longest = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    ++lines;
+    longest = std::max(longest, line.size());
+  }
+  if (text.back() == '\n') ++lines;
+  if (maxLines > 0) lines = std::min(lines, static_cast<std::size_t>(maxLines));
+  return {std::ceil(static_cast<double>(longest) * font.pointSize() * 0.5),
+          std::ceil(static_cast<double>(lines) * font.lineHeight())};
+}
+
+}  // namespace dvz

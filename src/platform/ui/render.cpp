@@ -1,0 +1,84 @@
+#include "platform/ui/render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "platform/ui/alert.h"
+#include "platform/ui/application.h"
+#include "platform/ui/driver.h"
+
+namespace dvz {
+namespace {
+
+struct Line {
+  double y, x;
+  std::size_t order;
+  std::string text;
+};
+
+void collect(const std::shared_ptr<UIView>& view, std::vector<Line>& out) {
+  if (view->hidden || view->alpha <= 0) return;
+  const std::string text = view->renderLine();
+  if (!text.empty()) {
+    const CGRect f = view->frameInWindow();
+    out.push_back({std::round(f.minY()), std::round(f.minX()), out.size(), text});
+  }
+  if (!view->renderSubviews()) return;
+  for (auto& child : view->subviews()) collect(child, out);
+}
+
+}  // namespace
+
+std::string renderViewTree(const std::shared_ptr<UIView>& root) {
+  if (!root) return {};
+  std::vector<Line> lines;
+  collect(root, lines);
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const Line& a, const Line& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  std::string out;
+  for (const auto& l : lines) {
+    std::istringstream in(l.text);
+    for (std::string part; std::getline(in, part);) {
+      if (!part.empty()) out += part + "\n";
+    }
+  }
+  return out;
+}
+
+std::string renderScreen() {
+  auto screen = topScreenController();
+  if (!screen || !screen->isViewLoaded()) return "(no screen)\n";
+  auto view = screen->viewIfLoaded();
+  view->layoutIfNeeded();
+  std::string out = "== " + screen->className() + " ==\n" + renderViewTree(view);
+  bool above = false;
+  auto window = UIApplication::sharedApplication().keyWindow();
+  for (auto c = window->rootViewController(); c; c = c->presentedViewController()) {
+    if (c == screen) above = true;
+    if (auto alert = std::dynamic_pointer_cast<UIAlertController>(c); alert && above) {
+      out += alert->renderBox();
+    }
+  }
+  return out;
+}
+
+std::string describeViewTree(const std::shared_ptr<UIView>& root) {
+  std::ostringstream os;
+  struct Walk {
+    static void run(const std::shared_ptr<UIView>& v, int depth, std::ostringstream& os) {
+      os << std::string(static_cast<std::size_t>(depth) * 2, ' ') << v->className() << " "
+         << v->frame;
+      if (v->hidden) os << " hidden";
+      if (v->alpha != 1) os << " alpha=" << v->alpha;
+      if (const auto text = v->renderLine(); !text.empty()) os << " \"" << text << "\"";
+      os << "\n";
+      for (auto& child : v->subviews()) run(child, depth + 1, os);
+    }
+  };
+  if (root) Walk::run(root, 0, os);
+  return os.str();
+}
+
+}  // namespace dvz

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/color.h"
+#include "platform/ui/geometry.h"
+#include "platform/ui/gesture.h"
+#include "platform/ui/layer.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/responder.h"
+
+namespace dvz {
+
+class UIViewController;
+class UIWindow;
+
+// A size the layout pass may use when constraints leave a view's width or height open.
+inline constexpr CGFloat UIViewNoIntrinsicMetric = -1;
+
+// UIView. Views are always owned through std::shared_ptr; a superview owns its subviews and each
+// subview knows its superview without owning it. Simple properties are plain fields; what has side
+// effects (the hierarchy, the centre) goes through methods.
+class UIView : public UIResponder {
+ public:
+  UIView();
+  explicit UIView(CGRect frame);
+  ~UIView() override;
+
+  // The platform class name ("UIView", "UILabel", "MPVolumeSlider"), from the C++ type.
+  virtual std::string className() const;
+
+  // Hierarchy. subviews() is a copy, so a caller may remove views while it walks them.
+  std::vector<std::shared_ptr<UIView>> subviews() const { return subviews_; }
+  std::shared_ptr<UIView> superview() const;
+  void addSubview(const std::shared_ptr<UIView>& view);
+  void insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size_t index);
+  void bringSubviewToFront(const std::shared_ptr<UIView>& view);
+  void sendSubviewToBack(const std::shared_ptr<UIView>& view);
+  void removeFromSuperview();
+  bool isDescendantOfView(const UIView* view) const;  // true for the view itself
+  std::shared_ptr<UIView> viewWithTag(long tag);
+
+  // The window this view is in (walking up the superviews), if any.
+  std::shared_ptr<UIWindow> window() const;
+  // In a window, and neither this view nor any view above it (the window included) is hidden or
+  // fully transparent.
+  bool isVisibleInWindow() const;
+
+  // Geometry.
+  CGRect frame;
+  CGRect bounds() const { return {{0, 0}, frame.size}; }
+  CGPoint center() const { return {frame.midX(), frame.midY()}; }
+  void setCenter(CGPoint center);
+  // The view's origin in window coordinates (the top-most ancestor's when not in a window).
+  CGPoint originInWindow() const;
+  CGPoint convertPointFromWindow(CGPoint point) const;
+  CGPoint convertPointToWindow(CGPoint point) const;
+  CGRect frameInWindow() const { return {originInWindow(), frame.size}; }
+  // The device's insets for a view without superview (a controller's view, a window); for a
+  // subview, the part of its superview's insets that it overlaps.
+  UIEdgeInsets safeAreaInsets() const;
+
+  // Appearance.
+  bool hidden = false;
+  double alpha = 1;
+  std::optional<UIColor> backgroundColor;
+  long tag = 0;
+  bool userInteractionEnabled = true;
+  bool clipsToBounds = false;
+  bool translatesAutoresizingMaskIntoConstraints = true;
+  CALayer& layer() { return *layer_; }
+  const CALayer& layer() const { return *layer_; }
+
+  // Constraints: anchors, the active constraints that involve this view, and the layout pass.
+  NSLayoutAnchor leadingAnchor() { return anchor(NSLayoutAttribute::Leading); }
+  NSLayoutAnchor trailingAnchor() { return anchor(NSLayoutAttribute::Trailing); }
+  NSLayoutAnchor leftAnchor() { return anchor(NSLayoutAttribute::Left); }
+  NSLayoutAnchor rightAnchor() { return anchor(NSLayoutAttribute::Right); }
+  NSLayoutAnchor topAnchor() { return anchor(NSLayoutAttribute::Top); }
+  NSLayoutAnchor bottomAnchor() { return anchor(NSLayoutAttribute::Bottom); }
+  NSLayoutAnchor centerXAnchor() { return anchor(NSLayoutAttribute::CenterX); }
+  NSLayoutAnchor centerYAnchor() { return anchor(NSLayoutAttribute::CenterY); }
+  NSLayoutAnchor widthAnchor() { return anchor(NSLayoutAttribute::Width); }
+  NSLayoutAnchor heightAnchor() { return anchor(NSLayoutAttribute::Height); }
+  UILayoutGuide safeAreaLayoutGuide() { return UILayoutGuide(sharedAs<UIView>()); }
+  std::vector<NSLayoutConstraintPtr> constraints() const { return constraints_; }
+  void addConstraint(const NSLayoutConstraintPtr& constraint) { constraint->setActive(true); }
+  void removeConstraint(const NSLayoutConstraintPtr& constraint) { constraint->setActive(false); }
+  // Resolves the constraints of this view's subtree, then lets each view lay out its subviews.
+  void layoutIfNeeded();
+  // Layout runs when a controller appears and on layoutIfNeeded; nothing is deferred.
+  void setNeedsLayout() {}
+  virtual void layoutSubviews() {}
+  // UIViewNoIntrinsicMetric where the view has no natural size.
+  virtual CGSize intrinsicContentSize() const {
+    return {UIViewNoIntrinsicMetric, UIViewNoIntrinsicMetric};
+  }
+
+  // Touches: the deepest visible, interactive view under `point` (in this view's coordinates).
+  virtual std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event);
+  virtual bool pointInside(CGPoint point, const UIEvent* event) const;
+  std::shared_ptr<UIResponder> nextResponder() const override;
+
+  // Gesture recognisers attached to this view (a recogniser belongs to one view at a time).
+  void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
+  void removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
+  std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers() const {
+    return gestureRecognizers_;
+  }
+
+  // The controller whose view this is, if any.
+  UIViewController* viewController() const { return owner_; }
+
+  // One line of the text rendering of the screen, empty for views that show no text of their own.
+  virtual std::string renderLine() const { return {}; }
+  // Whether the rendering walks into this view's subviews.
+  virtual bool renderSubviews() const { return true; }
+
+ private:
+  friend class UIViewController;
+  friend class NSLayoutConstraint;
+
+  NSLayoutAnchor anchor(NSLayoutAttribute a) { return {sharedAs<UIView>(), a, false}; }
+  void detach(const UIView* child);
+
+  UIView* superview_ = nullptr;  // cleared by the superview when it goes
+  std::vector<std::shared_ptr<UIView>> subviews_;
+  std::vector<NSLayoutConstraintPtr> constraints_;
+  std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
+  std::shared_ptr<CALayer> layer_ = std::make_shared<CALayer>();
+  UIViewController* owner_ = nullptr;  // cleared by the controller when it goes
+};
+
+using UIViewPtr = std::shared_ptr<UIView>;
+
+}  // namespace dvz

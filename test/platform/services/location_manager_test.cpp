@@ -1,0 +1,161 @@
+#include "platform/location/location_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services_fixture.h"
+
+namespace dvz {
+namespace {
+
+class RecordingDelegate : public CLLocationManagerDelegate {
+ public:
+  void locationManager_didChangeAuthorizationStatus(CLLocationManager& manager,
+                                                    CLAuthorizationStatus status) override {
+    managers.push_back(&manager);
+    statuses.push_back(status);
+  }
+  void locationManager_didUpdateLocations(CLLocationManager&,
+                                          const std::vector<CLLocation>& locations) override {
+    fixes += static_cast<int>(locations.size());
+  }
+
+  std::vector<CLLocationManager*> managers;
+  std::vector<CLAuthorizationStatus> statuses;
+  int fixes = 0;
+};
+
+class LocationManagerTest : public ServicesTest {
+ protected:
+  std::shared_ptr<RecordingDelegate> delegate_ = std::make_shared<RecordingDelegate>();
+};
+
+using Statuses = std::vector<CLAuthorizationStatus>;
+
+TEST_F(LocationManagerTest, DelegateSetInTheCreatingTaskHearsTheStatusOnceLater) {
+  CLLocationManager::simulated().authorizationStatus = CLAuthorizationStatus::Denied;
+  auto manager = std::make_shared<CLLocationManager>();
+  manager->setDelegate(delegate_);
+  EXPECT_TRUE(delegate_->statuses.empty()) << "called inside the creation";
+
+  queue_.runUntilIdle();
+  queue_.advance(seconds(10));
+  EXPECT_EQ(delegate_->statuses, Statuses{CLAuthorizationStatus::Denied});
+  EXPECT_EQ(delegate_->managers, std::vector<CLLocationManager*>{manager.get()});
+}
+
+TEST_F(LocationManagerTest, NoCallbackForAManagerOrDelegateThatIsGoneOrAbsent) {
+  auto keptDelegate = std::make_shared<RecordingDelegate>();
+  auto withoutDelegate = std::make_shared<CLLocationManager>();
+  auto destroyed = std::make_shared<CLLocationManager>();
+  destroyed->setDelegate(keptDelegate);
+  destroyed.reset();
+  auto deadDelegate = std::make_shared<RecordingDelegate>();
+  auto orphan = std::make_shared<CLLocationManager>();
+  orphan->setDelegate(deadDelegate);
+  const std::weak_ptr<RecordingDelegate> watch = deadDelegate;
+  deadDelegate.reset();
+
+  queue_.runUntilIdle();
+  CLLocationManager::Simulated::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
+  queue_.runUntilIdle();
+
+  EXPECT_TRUE(keptDelegate->statuses.empty());
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(orphan->delegate(), nullptr);
+}
+
+TEST_F(LocationManagerTest, WhenInUseRequestPromptsOnlyWhileUndeterminedAndServicesAreOn) {
+  struct Case {
+    const char* name;
+    bool servicesOn;
+    CLAuthorizationStatus start;
+    bool prompts;
+  };
+  const Case cases[] = {
+      {"undetermined", true, CLAuthorizationStatus::NotDetermined, true},
+      {"services off", false, CLAuthorizationStatus::NotDetermined, false},
+      {"restricted", true, CLAuthorizationStatus::Restricted, false},
+      {"denied", true, CLAuthorizationStatus::Denied, false},
+      {"when in use", true, CLAuthorizationStatus::AuthorizedWhenInUse, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetServices();
+    CLLocationManager::simulated().locationServicesEnabled = c.servicesOn;
+    CLLocationManager::simulated().authorizationStatus = c.start;
+    CLLocationManager::simulated().whenInUseAnswer = PermissionAnswer::Operator;
+    CLLocationManager manager;
+    manager.requestWhenInUseAuthorization();
+    ASSERT_EQ(PermissionPrompts::pending().has_value(), c.prompts);
+    if (c.prompts) {
+      EXPECT_EQ(PermissionPrompts::pending()->kind, PermissionKind::LocationWhenInUse);
+    }
+    queue_.runUntilIdle();
+  }
+}
+
+TEST_F(LocationManagerTest, AnsweredPromptReachesEveryDelegateAfterTheCreationCallback) {
+  CLLocationManager::simulated().whenInUseAnswer = PermissionAnswer::Operator;
+  auto other = std::make_shared<RecordingDelegate>();
+  CLLocationManager first, second;
+  first.setDelegate(delegate_);
+  second.setDelegate(other);
+  first.requestWhenInUseAuthorization();
+  queue_.runUntilIdle();
+  EXPECT_EQ(delegate_->statuses, Statuses{CLAuthorizationStatus::NotDetermined});
+
+  ASSERT_TRUE(PermissionPrompts::answer(true));
+  EXPECT_EQ(CLLocationManager::authorizationStatus(), CLAuthorizationStatus::AuthorizedWhenInUse);
+  EXPECT_EQ(delegate_->statuses.size(), 1u) << "the change reached a delegate inside answer()";
+  queue_.runUntilIdle();
+
+  const Statuses expected{CLAuthorizationStatus::NotDetermined,
+                          CLAuthorizationStatus::AuthorizedWhenInUse};
+  EXPECT_EQ(delegate_->statuses, expected);
+  EXPECT_EQ(other->statuses, expected);
+}
+
+TEST_F(LocationManagerTest, SettingsChangesReachTheDelegateOnlyWhenTheStatusChanges) {
+  CLLocationManager manager;
+  manager.setDelegate(delegate_);
+  queue_.runUntilIdle();
+
+  CLLocationManager::Simulated::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+  CLLocationManager::Simulated::setAuthorizationStatus(CLAuthorizationStatus::Denied);
+  CLLocationManager::Simulated::setAuthorizationStatus(CLAuthorizationStatus::Denied);
+  CLLocationManager::Simulated::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
+  queue_.runUntilIdle();
+
+  EXPECT_EQ(delegate_->statuses,
+            (Statuses{CLAuthorizationStatus::NotDetermined, CLAuthorizationStatus::Denied,
+                      CLAuthorizationStatus::AuthorizedAlways}));
+}
+
+TEST_F(LocationManagerTest, UpdatesAreRecordedAndFixesReachOnlyUpdatingManagers) {
+  auto idleDelegate = std::make_shared<RecordingDelegate>();
+  CLLocationManager updating, idle;
+  updating.setDelegate(delegate_);
+  idle.setDelegate(idleDelegate);
+  updating.startUpdatingLocation();
+  EXPECT_FALSE(updating.location().has_value());
+
+  CLLocationManager::Simulated::deliverLocation(CLLocation{{52.52, 13.40}, 5});
+  queue_.runUntilIdle();
+  updating.stopUpdatingLocation();
+  CLLocationManager::Simulated::deliverLocation(CLLocation{{52.53, 13.41}, 5});
+  queue_.runUntilIdle();
+
+  EXPECT_EQ(delegate_->fixes, 1);
+  EXPECT_EQ(idleDelegate->fixes, 0);
+  ASSERT_TRUE(idle.location().has_value());
+  EXPECT_DOUBLE_EQ(idle.location()->coordinate.latitude, 52.53);
+  EXPECT_EQ(CLLocationManager::simulated().calls,
+            (std::vector<std::string>{"startUpdatingLocation", "stopUpdatingLocation"}));
+}
+
+}  // namespace
+}  // namespace dvz

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/capture/capture_device.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/location/location_manager.h"
+#include "platform/media/audio_session.h"
+#include "platform/motion/sensor_recorder.h"
+#include "platform/privacy/permission_prompts.h"
+
+namespace dvz {
+
+// A virtual-clock main queue and every permission service back at its defaults.
+class ServicesTest : public ::testing::Test {
+ protected:
+  ServicesTest() : queue_(std::make_unique<VirtualClock>()) {
+    MainQueue::install(&queue_);
+    resetServices();
+  }
+  ~ServicesTest() override {
+    resetServices();
+    MainQueue::install(nullptr);
+  }
+
+  static void resetServices() {
+    PermissionPrompts::resetForTesting();
+    AVCaptureDevice::resetForTesting();
+    AVAudioSession::resetForTesting();
+    CLLocationManager::resetForTesting();
+    CMSensorRecorder::resetForTesting();
+  }
+
+  MainQueue queue_;
+};
+
+}  // namespace dvz
