@@ -33,7 +33,9 @@ class AppDelegate;
 class ViewController : public UIViewController,
                        public PTManagerDelegate,
                        public CLLocationManagerDelegate,
-                       public CBCentralManagerDelegate {
+                       public CBCentralManagerDelegate,
+                       public UIPickerViewDataSource,
+                       public UIPickerViewDelegate {
  public:
   // The per-test Skip button: carries the list name of the test it skips and the test's icon.
   class MyMainSkipButton : public UIButton {
@@ -218,6 +220,8 @@ class ViewController : public UIViewController,
   void loadTestListAndStart(const std::string& list);
   void presentAutomaticTests();
   void presentGrading();
+  // The checks every appearance of the runner makes for a phase that has handed back.
+  void runHandBackChecks();
   void buttonActionRetestWithSender(UIButton& sender);
 
   // ===== Manual-test dispatcher =====
@@ -279,10 +283,11 @@ class ViewController : public UIViewController,
 
   // ===== The runner's own grading form =====
   void buttonActionSubmitWithSender(UIButton& sender);
-  std::int64_t numberOfComponentsInPickerView(UIPickerView& pickerView);
-  std::int64_t pickerView_numberOfRowsInComponent(UIPickerView& pickerView, std::int64_t component);
+  std::int64_t numberOfComponentsInPickerView(UIPickerView& pickerView) override;
+  std::int64_t pickerView_numberOfRowsInComponent(UIPickerView& pickerView,
+                                                  std::int64_t component) override;
   std::string pickerView_titleForRow_forComponent(UIPickerView& pickerView, std::int64_t row,
-                                                  std::int64_t component);
+                                                  std::int64_t component) override;
   std::shared_ptr<UIView> pickerView_viewForRow_forComponent_reusingView(
       UIPickerView& pickerView, std::int64_t row, std::int64_t component,
       const std::shared_ptr<UIView>& view);

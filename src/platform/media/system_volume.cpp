@@ -1,0 +1,15 @@
+#include "platform/media/system_volume.h"
+
+#include "platform/media/audio_session.h"
+#include "platform/ui/volume_view.h"
+
+namespace dvz {
+
+void installSystemVolumeBridge() {
+  MPVolumeView::systemVolumeWriter() = [](float volume) {
+    AVAudioSession::Simulated::setOutputVolume(volume);
+  };
+  MPVolumeView::systemVolumeReader() = [] { return AVAudioSession::sharedInstance()->outputVolume(); };
+}
+
+}  // namespace dvz

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/dispatch/clock.h"
+#include "sim/operator_command.h"
+
+namespace dvz {
+
+// How long `wait` waits when the line gives no time, and how often it looks at the screen between
+// the main-queue turns of the executable's loop (which also make it look).
+inline constexpr Duration kDefaultWaitTimeout = milliseconds(30'000);
+inline constexpr Duration kWaitPollInterval = milliseconds(10);
+
+// The parsers of the commands in the table, by the file that holds them.
+// screen_commands.cpp
+OperatorStepPtr parseWaitCommand(const CommandArgs& args);
+OperatorStepPtr parseTapCommand(const CommandArgs& args);
+OperatorStepPtr parseAnswerCommand(const CommandArgs& args);
+// lifecycle_commands.cpp
+OperatorStepPtr parseSleepCommand(const CommandArgs& args);
+OperatorStepPtr parseBackgroundCommand(const CommandArgs& args);
+OperatorStepPtr parseForegroundCommand(const CommandArgs& args);
+OperatorStepPtr parseQuitCommand(const CommandArgs& args);
+
+}  // namespace dvz

@@ -1,0 +1,38 @@
+#include "sim/device_profile.h"
+
+namespace dvz {
+
+// Kept equal to resources/devices/default.json (a test compares them).
+const char* builtInProfileText() {
+  return R"json({
+  "description": "A 6.1-inch phone with a notch and a current system: the built-in device",
+  "model": "iPhone14,5",
+  "systemVersion": "17.5",
+  "screen": {
+    "width": 390,
+    "height": 844,
+    "safeAreaInsets": { "top": 47, "left": 0, "bottom": 34, "right": 0 },
+    "topLayoutGuideLength": 20
+  },
+  "audio": {
+    "outputVolume": 0.5
+  },
+  "motion": {
+    "accelerometerRecordingAvailable": true
+  },
+  "permissions": {
+    "camera": { "status": "notDetermined", "answer": "allow" },
+    "microphone": { "status": "undetermined", "answer": "allow" },
+    "location": {
+      "servicesEnabled": true,
+      "status": "notDetermined",
+      "answer": "allow",
+      "alwaysAnswer": "allow"
+    },
+    "motion": { "status": "notDetermined", "answer": "allow" }
+  }
+}
+)json";
+}
+
+}  // namespace dvz

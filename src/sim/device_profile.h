@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "platform/capture/capture_device.h"
+#include "platform/device/device_info.h"
+#include "platform/location/location_manager.h"
+#include "platform/media/audio_session.h"
+#include "platform/motion/sensor_recorder.h"
+
+namespace dvz {
+
+// Everything the simulated device is: what it reports about itself and how each service behaves,
+// including the answers its user gives to permission prompts. A profile file (JSON) only names
+// what differs from the built-in profile; see resources/devices/default.json for every key.
+struct DeviceProfile {
+  std::string description;
+  DeviceInfo device;
+  AVCaptureDevice::Simulated camera;
+  AVAudioSession::Simulated audio;
+  CLLocationManager::Simulated location;
+  CMSensorRecorder::Simulated motion;
+};
+
+// The phone the simulator is when no profile is given: "iPhone14,5", 390 x 844 points, a top
+// safe-area inset of 47, output volume 0.5, every permission not yet determined and allowed when
+// asked. The same as resources/devices/default.json.
+const DeviceProfile& builtInProfile();
+// The built-in profile's JSON text.
+const char* builtInProfileText();
+
+// Reads a profile over the built-in one. SimError naming `name` and the key or the line and
+// column when the text is not a valid profile.
+DeviceProfile parseProfile(const std::string& text, const std::string& name);
+DeviceProfile loadProfile(const std::string& path);
+
+// Makes the device the profile describes: the device information and every service's simulated
+// settings. Call it before the application starts.
+void applyProfile(const DeviceProfile& profile);
+
+}  // namespace dvz

@@ -1,0 +1,80 @@
+#include "sim/operator_console.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/privacy/permission_prompts.h"
+#include "sim/screen_text.h"
+#include "sim/sim_error.h"
+
+namespace dvz {
+
+OperatorConsole::OperatorConsole(std::ostream& out, OperatorRunner& runner)
+    : out_(out), runner_(runner), origin_(MainQueue::main().now()) {
+  PermissionPrompts::simulated().onAnswer = [this](const PermissionPrompt& prompt, bool allow) {
+    say("permission prompt " + prompt.title + ": " + (allow ? "Allow" : "Don't Allow"));
+  };
+}
+
+OperatorConsole::~OperatorConsole() {
+  stopReading();
+  PermissionPrompts::simulated().onAnswer = nullptr;
+}
+
+void OperatorConsole::say(const std::string& line) { out_ << line << std::endl; }
+
+void OperatorConsole::showScreenIfChanged() {
+  std::string screen = operatorScreen();
+  if (screen == shown_) return;
+  shown_ = std::move(screen);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(MainQueue::main().now() - origin_);
+  char stamp[48];
+  std::snprintf(stamp, sizeof stamp, "---- screen at %lld.%03lld s ----",
+                static_cast<long long>(ms.count() / 1000), static_cast<long long>(ms.count() % 1000));
+  out_ << stamp << "\n" << shown_ << std::flush;
+}
+
+void OperatorConsole::startReading(int fd, std::string sourceName) {
+  stopReading();
+  fd_ = fd;
+  source_ = std::move(sourceName);
+  watch_ = MainQueue::main().watchFd(fd, POLLIN, [this](short) { readAvailable(); });
+}
+
+void OperatorConsole::stopReading() {
+  if (watch_ != 0 && MainQueue::installed()) MainQueue::main().unwatch(watch_);
+  watch_ = 0;
+}
+
+void OperatorConsole::readAvailable() {
+  char buffer[4096];
+  const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) {
+    // End of input (or a broken terminal): a last line without its line feed still counts.
+    stopReading();
+    if (!partial_.empty()) handleLine(std::exchange(partial_, {}));
+    return;
+  }
+  partial_.append(buffer, static_cast<std::size_t>(n));
+  for (std::size_t end; (end = partial_.find('\n')) != std::string::npos;) {
+    std::string line = partial_.substr(0, end);
+    partial_.erase(0, end + 1);
+    handleLine(line);
+  }
+}
+
+void OperatorConsole::handleLine(const std::string& line) {
+  try {
+    if (auto command = parseCommandLine(line, SourceLine{source_, ++lineNumber_})) {
+      runner_.append(std::move(*command));
+    }
+  } catch (const SimError& e) {
+    say(e.what());
+  }
+}
+
+}  // namespace dvz

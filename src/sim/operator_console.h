@@ -1,0 +1,46 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "platform/dispatch/main_queue.h"
+#include "sim/operator_runner.h"
+
+namespace dvz {
+
+// The operator's terminal: it shows the screen (and any permission prompt) whenever its rendering
+// changes, notes each answered prompt, and turns the lines typed on a descriptor into commands for
+// the runner. Bad lines are reported and skipped; nothing typed ends the application but `quit`.
+class OperatorConsole {
+ public:
+  OperatorConsole(std::ostream& out, OperatorRunner& runner);
+  ~OperatorConsole();
+  OperatorConsole(const OperatorConsole&) = delete;
+  OperatorConsole& operator=(const OperatorConsole&) = delete;
+
+  // Writes the operator's screen when it differs from the one written last.
+  void showScreenIfChanged();
+  // One line of the simulator's own.
+  void say(const std::string& line);
+
+  // Reads commands from `fd`, line by line, as the main queue finds input; end of input stops it.
+  void startReading(int fd, std::string sourceName = "terminal");
+  void stopReading();
+  bool reading() const { return watch_ != 0; }
+
+ private:
+  void readAvailable();
+  void handleLine(const std::string& line);
+
+  std::ostream& out_;
+  OperatorRunner& runner_;
+  std::string shown_;
+  TimePoint origin_;
+  int fd_ = -1;
+  TaskId watch_ = 0;
+  std::string source_;
+  int lineNumber_ = 0;
+  std::string partial_;
+};
+
+}  // namespace dvz

@@ -1,0 +1,100 @@
+#include "sim/profile_object.h"
+
+#include <cstdio>
+
+namespace dvz {
+namespace {
+
+const nlohmann::json& emptyObject() {
+  static const nlohmann::json empty = nlohmann::json::object();
+  return empty;
+}
+
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+}  // namespace
+
+ProfileObject::ProfileObject(const nlohmann::json& value, std::string path)
+    : value_(value), path_(std::move(path)) {
+  if (!value_.is_object()) {
+    throw SimError((path_.empty() ? std::string("the profile") : "'" + path_ + "'") +
+                   " must be a JSON object, not " + value_.dump());
+  }
+}
+
+std::string ProfileObject::pathOf(const char* key) const {
+  return path_.empty() ? std::string(key) : path_ + "." + key;
+}
+
+const nlohmann::json* ProfileObject::take(const char* key) {
+  read_.insert(key);
+  auto it = value_.find(key);
+  return it == value_.end() ? nullptr : &*it;
+}
+
+void ProfileObject::fail(const char* key, const std::string& expected,
+                         const nlohmann::json& got) const {
+  throw SimError("'" + pathOf(key) + "' must be " + expected + ", not " + got.dump());
+}
+
+void ProfileObject::readText(const char* key, std::string& out) {
+  const auto* v = take(key);
+  if (!v) return;
+  if (!v->is_string()) fail(key, "a text in double quotes", *v);
+  out = v->get<std::string>();
+}
+
+void ProfileObject::readBool(const char* key, bool& out) {
+  const auto* v = take(key);
+  if (!v) return;
+  if (!v->is_boolean()) fail(key, "true or false", *v);
+  out = v->get<bool>();
+}
+
+void ProfileObject::readNumber(const char* key, double& out, double min, double max) {
+  const auto* v = take(key);
+  if (!v) return;
+  const std::string expected = "a number from " + number(min) + " to " + number(max);
+  if (!v->is_number()) fail(key, expected, *v);
+  const double d = v->get<double>();
+  if (d < min || d > max) fail(key, expected, *v);
+  out = d;
+}
+
+void ProfileObject::readNumber(const char* key, float& out, double min, double max) {
+  double d = out;
+  readNumber(key, d, min, max);
+  out = static_cast<float>(d);
+}
+
+std::size_t ProfileObject::indexOfName(const char* key, const nlohmann::json& value,
+                                       const std::vector<std::string_view>& names) const {
+  if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == text) return i;
+    }
+  }
+  std::string expected = "one of";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    expected += (i == 0 ? " \"" : ", \"") + std::string(names[i]) + "\"";
+  }
+  fail(key, expected, value);
+}
+
+ProfileObject ProfileObject::object(const char* key) {
+  const auto* v = take(key);
+  return ProfileObject(v ? *v : emptyObject(), pathOf(key));
+}
+
+void ProfileObject::finish() const {
+  for (const auto& [key, value] : value_.items()) {
+    if (!read_.count(key)) throw SimError("unknown key '" + pathOf(key.c_str()) + "'");
+  }
+}
+
+}  // namespace dvz

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "sim/sim_error.h"
+
+namespace dvz {
+
+// One object of a device profile, read key by key. Every error names the key by its path from the
+// top ("screen.safeAreaInsets.top") and says what was expected; finish() rejects every key that
+// nobody read, so that a misspelt key is never silently ignored. Keys that are absent leave the
+// value as it was (the built-in profile's).
+class ProfileObject {
+ public:
+  template <class E>
+  using Names = std::vector<std::pair<std::string_view, E>>;
+
+  ProfileObject(const nlohmann::json& value, std::string path);
+
+  bool has(const char* key) const { return value_.contains(key); }
+
+  void readText(const char* key, std::string& out);
+  void readBool(const char* key, bool& out);
+  void readNumber(const char* key, double& out, double min, double max);
+  void readNumber(const char* key, float& out, double min, double max);
+  template <class E>
+  void readName(const char* key, E& out, const Names<E>& names) {
+    if (const auto* v = take(key)) out = names.at(indexOfName(key, *v, namesOf(names))).second;
+  }
+
+  // A nested object; an absent key gives an empty one.
+  ProfileObject object(const char* key);
+  // Throws for the first key that was not read.
+  void finish() const;
+
+  // The key's path, for messages ("permissions.camera.status").
+  std::string pathOf(const char* key) const;
+
+ private:
+  const nlohmann::json* take(const char* key);
+  std::size_t indexOfName(const char* key, const nlohmann::json& value,
+                          const std::vector<std::string_view>& names) const;
+  template <class E>
+  static std::vector<std::string_view> namesOf(const Names<E>& names) {
+    std::vector<std::string_view> out;
+    for (const auto& n : names) out.push_back(n.first);
+    return out;
+  }
+  [[noreturn]] void fail(const char* key, const std::string& expected,
+                         const nlohmann::json& got) const;
+
+  const nlohmann::json& value_;
+  std::string path_;
+  std::set<std::string> read_;
+};
+
+}  // namespace dvz

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "platform/privacy/permission_prompts.h"
+
+namespace dvz {
+
+// The screen as the operator sees it: the front-most screen of the application with any alerts in
+// front of it, then each permission prompt that is up, as a box.
+std::string operatorScreen();
+// "+---+ / | title | / | [Allow] [Don't Allow] | / +---+".
+std::string renderPermissionPrompt(const PermissionPrompt& prompt);
+// Whether one line of the operator's screen (the screen's class name aside) contains `text`: a
+// label, a button title, an alert's title, message or action, or a permission prompt.
+bool screenShowsText(const std::string& text);
+
+}  // namespace dvz

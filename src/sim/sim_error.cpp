@@ -1,0 +1,32 @@
+#include "sim/sim_error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace dvz {
+
+std::string readTextFile(const std::string& path, const std::string& what) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SimError(path + ": cannot open the " + what + " (" + std::strerror(errno) + ")");
+  if (std::filesystem::is_directory(path)) {
+    throw SimError(path + ": cannot read the " + what + " (it is a folder)");
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string resolveResource(const std::string& name, const std::string& folder,
+                            const std::string& extension) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  if (fs::exists(name, ignored) || name.find('/') != std::string::npos) return name;
+  fs::path candidate = fs::path(DEVIZE_RESOURCE_DIR) / folder / name;
+  if (candidate.extension() != extension) candidate += extension;
+  return fs::exists(candidate, ignored) ? candidate.string() : name;
+}
+
+}  // namespace dvz

@@ -1,0 +1,10 @@
+// The Volume Keys test's observer of the output volume. The test itself is not part of this build
+// yet; until it is, changes are ignored.
+#include "core/view_controller.h"
+
+namespace dvz {
+
+void ViewController::observeValueForKeyPath_ofObject_change_context(const std::string&, const void*,
+                                                                     const NSKeyValueChange&, void*) {}
+
+}  // namespace dvz

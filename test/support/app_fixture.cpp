@@ -1,0 +1,84 @@
+#include "support/app_fixture.h"
+
+#include "core/settings.h"
+#include "platform/device/device_info.h"
+#include "platform/media/system_volume.h"
+
+namespace dvz::apptest {
+
+void resetEverything() {
+  Console::setEcho(false);
+  Console::clear();
+  currentDeviceInfo() = DeviceInfo{};
+  resetDeviceConstantsForTesting();
+  resetRunnerGlobalsForTesting();
+  UIApplication::sharedApplication().resetForTesting();
+  UIStoryboard::resetForTesting();
+  UIImage::resetForTesting();
+  NSNotificationCenter::defaultCenter().reset();
+  MPVolumeView::systemVolumeWriter() = nullptr;
+  MPVolumeView::systemVolumeReader() = nullptr;
+  PermissionPrompts::resetForTesting();
+  AVCaptureDevice::resetForTesting();
+  AVAudioSession::resetForTesting();
+  CLLocationManager::resetForTesting();
+  CMSensorRecorder::resetForTesting();
+  appSettings() = AppSettings{};
+  appSettings().hostLinkPort = 0;
+}
+
+AppTest::AppTest() : queue_(std::make_unique<VirtualClock>()) {
+  MainQueue::install(&queue_);
+  resetEverything();
+  start_ = queue_.now();
+}
+
+AppTest::~AppTest() {
+  resetEverything();
+  queue_.runUntilIdle();
+  MainQueue::install(nullptr);
+}
+
+void AppTest::launch() {
+  launchApplication();
+  queue_.runUntilIdle();
+}
+
+std::shared_ptr<UIViewController> AppTest::rootController() const {
+  auto window = UIApplication::sharedApplication().keyWindow();
+  return window ? window->rootViewController() : nullptr;
+}
+
+std::shared_ptr<ViewController> AppTest::rootRunner() const {
+  return std::dynamic_pointer_cast<ViewController>(rootController());
+}
+
+int AppTest::port() {
+  queue_.runUntilIdle();
+  auto server = sharedPTManager()->serverChannel.lock();
+  return server ? server->localPort() : -1;
+}
+
+std::unique_ptr<Station> AppTest::connectStation() {
+  auto station = std::make_unique<Station>();
+  const int p = port();
+  if (p <= 0 || !station->connect(p, milliseconds(2000), Station::mainQueuePump())) return nullptr;
+  // Let the device accept and report the connection.
+  queue_.runUntil([] { return sharedPTManager()->isConnected(); }, milliseconds(2000));
+  settle();
+  return station;
+}
+
+std::optional<std::string> AppTest::nextMessage(Station& station, std::int64_t timeoutMs) {
+  return station.readMessage(milliseconds(timeoutMs), Station::mainQueuePump());
+}
+
+void AppTest::settle() {
+  for (int i = 0; i < 5; ++i) queue_.runUntil([] { return false; }, milliseconds(2));
+}
+
+std::int64_t AppTest::elapsedMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(queue_.now() - start_).count();
+}
+
+}  // namespace dvz::apptest
