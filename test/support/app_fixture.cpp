@@ -55,8 +55,9 @@ std::shared_ptr<ViewController> AppTest::rootRunner() const {
 
 int AppTest::port() {
   queue_.runUntilIdle();
-  auto server = sharedPTManager()->serverChannel.lock();
-  return server ? server->localPort() : -1;
+  // The listener stays open after a station's end clears the manager's reference to it.
+  if (auto server = sharedPTManager()->serverChannel.lock()) port_ = server->localPort();
+  return port_;
 }
 
 std::unique_ptr<Station> AppTest::connectStation() {

@@ -51,6 +51,7 @@ class AppTest : public ::testing::Test {
 
   MainQueue queue_;
   TimePoint start_;
+  int port_ = -1;
 };
 
 }  // namespace dvz::apptest

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dvz {
+
+// The real devizevivod executable in a child process, its stdout and stderr captured in files.
+class DeviceProcess {
+ public:
+  DeviceProcess() = default;
+  ~DeviceProcess();
+  DeviceProcess(const DeviceProcess&) = delete;
+  DeviceProcess& operator=(const DeviceProcess&) = delete;
+
+  // A port on 127.0.0.1 that was free a moment ago.
+  static int freePort();
+
+  // Starts the executable with `arguments`; stdin is an empty pipe that stays open unless
+  // `closeStdin` is set.
+  bool start(const std::vector<std::string>& arguments, bool closeStdin = false);
+  // Writes a line to the process's stdin (the operator's terminal).
+  bool typeLine(const std::string& line);
+  // Waits for the process to end; its exit status (or 128 + signal), none on timeout.
+  std::optional<int> wait(std::chrono::milliseconds timeout);
+  // Waits until the captured stdout holds `line` as a whole line.
+  bool waitForStdoutLine(const std::string& line, std::chrono::milliseconds timeout) const;
+  bool waitForStderr(const std::string& fragment, std::chrono::milliseconds timeout) const;
+  void kill();
+
+  std::string stdoutText() const;
+  std::string stderrText() const;
+  std::vector<std::string> stdoutLines() const;
+  bool running() const { return pid_ > 0 && !status_; }
+
+ private:
+  pid_t pid_ = -1;
+  int stdinFd_ = -1;
+  std::optional<int> status_;
+  std::string outPath_, errPath_;
+};
+
+}  // namespace dvz
