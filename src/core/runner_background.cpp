@@ -1,8 +1,34 @@
-// The runner's handlers of the application moving to and from the background.
+// The runner's handlers of the application moving to and from the background. On the return, the
+// running test is picked by the page's title and checked again.
 #include "core/view_controller.h"
 #include "platform/foundation/console.h"
 
 namespace dvz {
+
+namespace {
+const std::string kFingerprintWaiting =
+    "Please put the finger on fingerprint sensor which is saved, to the device.";
+const std::string kFaceIDWaiting =
+    "Please show the face id to the front camera, which is saved to the device.";
+}  // namespace
+
+bool ViewController::isManualPageShown() const {
+  return ManualViewController->presentingViewController() != nullptr;
+}
+
+bool ViewController::liveCallAwaitsAnswer() const {
+  return titlelabelTest->text() == "Live Call" &&
+         discriptionLabel->text().find("Tap on Call") != std::string::npos;
+}
+
+void ViewController::askLiveCallQuestion() {
+  // Both the foreground and the become-active handler see a return from a call; ask once.
+  if (liveCallPromptShown) return;
+  liveCallPromptShown = true;
+  ManualViewController->dismissViewControllerAnimated(true);
+  presentViewController(makeVerdictAlert("Live Call", "Are you able to make a call?", "Live Call"),
+                        true);
+}
 
 void ViewController::AppEnterBackground() {
   viewWillDisappear = true;
@@ -13,9 +39,60 @@ void ViewController::AppWillResignActive() { Console::print("AppWillResignActive
 
 void ViewController::AppEnterForeground() {
   Console::print("AppEnterForeground");
+  // A title left over from a finished test must not run that test again from another screen.
+  if (isManualPageShown()) recheckRunningTest();
   viewWillDisappear = false;
 }
 
-void ViewController::AppDidBecomeActive() { Console::print("AppDidBecomeActive in view controller"); }
+void ViewController::recheckRunningTest() {
+  const std::string pageTitle = titlelabelTest->text();
+  const std::string description = discriptionLabel->text();
+
+  if (!volumeCenterView->hidden && pageTitle == "Volume Keys") {
+    auto session = AVAudioSession::sharedInstance();
+    NSErrorPtr error;
+    if (!session->setActive(true, &error) && error) Console::print(error->localizedDescription);
+    session->removeObserver(this, "outputVolume1");
+    std::weak_ptr<ViewController> weak = self();
+    session->addObserver(std::weak_ptr<void>(weak), "outputVolume1", NSKeyValueObservingOptionNew,
+                         nullptr,
+                         [weak](const std::string& keyPath, const void* object,
+                                const NSKeyValueChange& change, void* context) {
+                           if (auto runner = weak.lock())
+                             runner->observeValueForKeyPath_ofObject_change_context(
+                                 keyPath, object, change, context);
+                         });
+  }
+  if (pageTitle == "Fingerprint Sensor" && description != kFingerprintWaiting) {
+    startFingerprintSensorTest();
+  }
+  if (pageTitle == "Face ID" && description != kFaceIDWaiting) startFingerprintSensorTest();
+  if (pageTitle == "WIFI") buttonActionwifi();
+  if (liveCallAwaitsAnswer()) askLiveCallQuestion();
+  if (pageTitle == "Bluetooth" && !bSettingSkipDialog && bluetoothManager) {
+    TestStart = true;
+    centralManagerDidUpdateState(*bluetoothManager);
+  }
+  if (pageTitle == "GPS") {
+    SettingButton->hidden = true;
+    SkipButton->hidden = true;
+    GPSTitleView->hidden = true;
+    discriptionLabel->setText("Checking GPS status...");
+    if (CLLocationManager::locationServicesEnabled()) {
+      afterInAttempt(milliseconds(100), [](ViewController& runner) {
+        runner.recheckGPSOnForeground();
+      });
+    } else {
+      discriptionLabel->setText("GPS is off.");
+      gpsManager->stopUpdatingLocation();
+      failGPSTest();
+    }
+  }
+}
+
+void ViewController::AppDidBecomeActive() {
+  Console::print("AppDidBecomeActive in view controller");
+  if (isManualPageShown() && liveCallAwaitsAnswer()) askLiveCallQuestion();
+}
 
 }  // namespace dvz

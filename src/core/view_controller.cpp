@@ -31,6 +31,7 @@ void ViewController::sendMessage(const std::string& text) {
 void ViewController::beginAttempt() {
   ++attempt_;
   attemptEnded_ = false;
+  liveCallPromptShown = false;
 }
 
 bool ViewController::endAttempt() {

@@ -269,6 +269,11 @@ class ViewController : public UIViewController,
   void AppEnterForeground();
   void AppWillResignActive();
   void AppDidBecomeActive();
+  // The return's checks apply only while the manual-test page is on screen.
+  bool isManualPageShown() const;
+  void recheckRunningTest();
+  bool liveCallAwaitsAnswer() const;
+  void askLiveCallQuestion();
 
   // ===== Operations of the sensor and radio tests that the runner calls =====
   void startFingerprintSensorTest();
@@ -314,6 +319,8 @@ class ViewController : public UIViewController,
   void sendMessage(const std::string& text);
   std::shared_ptr<ViewController> self();
   std::shared_ptr<UITableView> tableView_;
+  // The start-up layout pass's pins of Infolabel, replaced at every pass.
+  std::vector<NSLayoutConstraintPtr> infolabelPins_;
   std::uint64_t attempt_ = 0;
   bool attemptEnded_ = true;
 };

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "platform/device/device_info.h"
 #include "platform/media/system_volume.h"
+#include "tests/sensors_radios/sensor_test_hooks.h"
 
 namespace dvz::apptest {
 
@@ -23,6 +24,7 @@ void resetEverything() {
   AVAudioSession::resetForTesting();
   CLLocationManager::resetForTesting();
   CMSensorRecorder::resetForTesting();
+  sensorTestHooks() = SensorTestHooks{};
   appSettings() = AppSettings{};
   appSettings().hostLinkPort = 0;
 }

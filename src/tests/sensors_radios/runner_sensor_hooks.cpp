@@ -1,13 +1,35 @@
 // Operations of the sensor, radio and biometric tests that the runner's return from the background
-// calls. The tests themselves are not part of this build yet; until they are, these do nothing.
+// calls; they run the stand-ins of SensorTestHooks, if any.
 #include "core/view_controller.h"
+#include "tests/sensors_radios/sensor_test_hooks.h"
 
 namespace dvz {
 
-void ViewController::startFingerprintSensorTest() {}
-void ViewController::buttonActionwifi() {}
-void ViewController::centralManagerDidUpdateState(CBCentralManager&) {}
-void ViewController::recheckGPSOnForeground() {}
-void ViewController::failGPSTest(const std::shared_ptr<UIView>&) {}
+SensorTestHooks& sensorTestHooks() {
+  static SensorTestHooks hooks;
+  return hooks;
+}
+
+void ViewController::startFingerprintSensorTest() {
+  if (sensorTestHooks().startFingerprintSensorTest) sensorTestHooks().startFingerprintSensorTest(*this);
+}
+
+void ViewController::buttonActionwifi() {
+  if (sensorTestHooks().buttonActionwifi) sensorTestHooks().buttonActionwifi(*this);
+}
+
+void ViewController::centralManagerDidUpdateState(CBCentralManager&) {
+  if (sensorTestHooks().centralManagerDidUpdateState) {
+    sensorTestHooks().centralManagerDidUpdateState(*this);
+  }
+}
+
+void ViewController::recheckGPSOnForeground() {
+  if (sensorTestHooks().recheckGPSOnForeground) sensorTestHooks().recheckGPSOnForeground(*this);
+}
+
+void ViewController::failGPSTest(const std::shared_ptr<UIView>& loadingView) {
+  if (sensorTestHooks().failGPSTest) sensorTestHooks().failGPSTest(*this, loadingView);
+}
 
 }  // namespace dvz

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace dvz {
+
+class ViewController;
+class UIView;
+
+// The sensor and radio tests are not part of this build yet. Their operations that the runner
+// calls do nothing unless a stand-in is installed here (tests install their own).
+struct SensorTestHooks {
+  std::function<void(ViewController&)> startFingerprintSensorTest;
+  std::function<void(ViewController&)> buttonActionwifi;
+  std::function<void(ViewController&)> centralManagerDidUpdateState;
+  std::function<void(ViewController&)> recheckGPSOnForeground;
+  std::function<void(ViewController&, const std::shared_ptr<UIView>&)> failGPSTest;
+};
+
+SensorTestHooks& sensorTestHooks();
+
+}  // namespace dvz
