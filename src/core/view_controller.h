@@ -220,6 +220,8 @@ class ViewController : public UIViewController,
   void loadTestListAndStart(const std::string& list);
   void presentAutomaticTests();
   void presentGrading();
+  // The grading screen from another presenter (the Battery Drain screen passes itself).
+  static void presentGrading(const std::shared_ptr<UIViewController>& presenter);
   // The checks every appearance of the runner makes for a phase that has handed back.
   void runHandBackChecks();
   void buttonActionRetestWithSender(UIButton& sender);
@@ -228,6 +230,8 @@ class ViewController : public UIViewController,
   void buttonActionManualWithSender(UIButton& sender);
   void startManualTest(const std::string& name);
   void buttonActionBottomSkiptestWithSender(UIButton& sender);
+  // The marker at the end of the list: the page closes and the lists go on to grading.
+  void endManualPhase();
 
   // ===== Prompts, skips and reporters =====
   std::shared_ptr<UIAlertController> makeVerdictAlert(const std::string& title,
@@ -240,10 +244,19 @@ class ViewController : public UIViewController,
   void buttonActionMainSkiptestWithSender(MyMainSkipButton& sender);
   void reportVerdictAndContinue(const std::string& message, const std::string& record);
   void reportManualResultAndContinue(const std::string& message, const std::string& record);
-  void reportManualResultAndContinue(const std::string& message, const std::string& record,
-                                     const std::shared_ptr<UIView>& view);
+  // The form that appends the record before it sends the message.
+  struct RecordFirst {};
+  void reportManualResultAndContinue(RecordFirst, const std::string& record,
+                                     const std::string& message);
+  // How finishTestWithStatusImage takes the status image away, and which goes first.
+  enum class StatusImageForm {
+    Remove,                    // removed; message, then record
+    HideAndRemove,             // hidden, then removed; message, then record
+    HideAndRemoveRecordFirst,  // hidden, then removed; record, then message
+  };
   void finishTestWithStatusImage(const std::shared_ptr<UIView>& view, const std::string& message,
-                                 const std::string& record);
+                                 const std::string& record,
+                                 StatusImageForm form = StatusImageForm::Remove);
   void reportSettingsDialogSkip(const std::string& message, const std::string& record);
   void resetCounterAndFinishTest(const std::shared_ptr<UIView>& view);
   void finishManualTest(const std::shared_ptr<UIView>& view);

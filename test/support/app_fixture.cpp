@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "platform/device/device_info.h"
 #include "platform/media/system_volume.h"
+#include "tests/automatic/automatic_test_view_controller.h"
 #include "tests/sensors_radios/sensor_test_hooks.h"
 
 namespace dvz::apptest {
@@ -25,6 +26,7 @@ void resetEverything() {
   CLLocationManager::resetForTesting();
   CMSensorRecorder::resetForTesting();
   sensorTestHooks() = SensorTestHooks{};
+  resetSharedAutomaticTestViewControllerForTesting();
   appSettings() = AppSettings{};
   appSettings().hostLinkPort = 0;
 }

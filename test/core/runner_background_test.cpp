@@ -1,0 +1,243 @@
+// The runner's return from the background, checked against the manual-test page's title.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/ui/driver.h"
+#include "support/app_fixture.h"
+#include "tests/sensors_radios/sensor_test_hooks.h"
+
+namespace dvz {
+namespace {
+
+using apptest::AppTest;
+
+class RunnerBackgroundTest : public AppTest {
+ protected:
+  RunnerBackgroundTest() {
+    // A runner started from the start screen: no progress bar, no list to parse.
+    skipStartupProgress() = true;
+    registerApplicationResources();
+    auto& application = UIApplication::sharedApplication();
+    application.setDelegate(std::make_shared<UIApplicationDelegate>());
+    runner_ = std::make_shared<ViewController>(ViewController::FromArchive{});
+    window_ = std::make_shared<UIWindow>();
+    window_->setRootViewController(runner_);
+    window_->makeKeyAndVisible();
+    application.launch();
+    advanceMs(500);
+    sensorTestHooks().failGPSTest = [this](ViewController&, const std::shared_ptr<UIView>&) {
+      calls_.push_back("failGPSTest");
+    };
+    sensorTestHooks().recheckGPSOnForeground = [this](ViewController&) {
+      calls_.push_back("recheckGPSOnForeground");
+    };
+    sensorTestHooks().buttonActionwifi = [this](ViewController&) {
+      calls_.push_back("buttonActionwifi");
+    };
+    sensorTestHooks().startFingerprintSensorTest = [this](ViewController&) {
+      calls_.push_back("startFingerprintSensorTest");
+    };
+    sensorTestHooks().centralManagerDidUpdateState = [this](ViewController&) {
+      calls_.push_back("centralManagerDidUpdateState");
+    };
+  }
+
+  // The manual-test page on screen with a test's title and description.
+  void showPage(const std::string& title, const std::string& description) {
+    runner_->ManualViewController->modalPresentationStyle = UIModalPresentationStyle::FullScreen;
+    runner_->presentViewController(runner_->ManualViewController, false);
+    advanceMs(10);
+    ASSERT_EQ(runner_->presentedViewController(), runner_->ManualViewController);
+    runner_->titlelabelTest->setText(title);
+    runner_->discriptionLabel->setText(description);
+  }
+
+  void tripToBackground() {
+    auto& application = UIApplication::sharedApplication();
+    ASSERT_TRUE(application.moveToBackground());
+    ASSERT_TRUE(application.moveToForeground());
+  }
+
+  std::vector<std::string> runnerLines() const {
+    std::vector<std::string> lines;
+    for (const auto& line : Console::lines()) {
+      if (line.rfind("App", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  std::shared_ptr<ViewController> runner_;
+  std::shared_ptr<UIWindow> window_;
+  std::vector<std::string> calls_;
+};
+
+TEST_F(RunnerBackgroundTest, GPSWithLocationServicesOffFailsTheTestOnce) {
+  showPage("GPS", "Searching...");
+  CLLocationManager::simulated().locationServicesEnabled = false;
+  Console::clear();
+  tripToBackground();
+  EXPECT_EQ(runnerLines(), (std::vector<std::string>{"AppWillResignActive", "AppEnterBackground",
+                                                     "AppEnterForeground",
+                                                     "AppDidBecomeActive in view controller"}));
+  EXPECT_EQ(runner_->discriptionLabel->text(), "GPS is off.");
+  const auto& locationCalls = CLLocationManager::simulated().calls;
+  EXPECT_EQ(std::count_if(locationCalls.begin(), locationCalls.end(),
+                          [](const std::string& c) { return c.find("stopUpdatingLocation") != std::string::npos; }),
+            1);
+  EXPECT_EQ(calls_, std::vector<std::string>{"failGPSTest"});
+  EXPECT_TRUE(runner_->SettingButton->hidden);
+  EXPECT_TRUE(runner_->SkipButton->hidden);
+  EXPECT_TRUE(runner_->GPSTitleView->hidden);
+  advanceMs(1000);
+  EXPECT_EQ(calls_, std::vector<std::string>{"failGPSTest"});
+}
+
+TEST_F(RunnerBackgroundTest, GPSWithLocationServicesOnRechecks100msLater) {
+  showPage("GPS", "Searching...");
+  runner_->beginAttempt();
+  tripToBackground();
+  EXPECT_EQ(runner_->discriptionLabel->text(), "Checking GPS status...");
+  advanceMs(99);
+  EXPECT_TRUE(calls_.empty());
+  advanceMs(1);
+  EXPECT_EQ(calls_, std::vector<std::string>{"recheckGPSOnForeground"});
+}
+
+TEST_F(RunnerBackgroundTest, LiveCallAsksOnceWhetherTheCallWorked) {
+  sharedPTManager()->listenForHost(0);
+  auto station = connectStation();
+  ASSERT_TRUE(station);
+  ASSERT_EQ(nextMessage(*station), getAllTestsMessage);
+  runner_->ManualTest = {"Live Call@12345678", "Unknown", "Not"};
+  runner_->indx = 1;
+  runner_->liveCallNum = "12345678";
+  showPage("Live Call", "Tap on Call to dial the number.");
+  runner_->beginAttempt();
+  Console::clear();
+  tripToBackground();
+  advanceMs(400);
+
+  EXPECT_EQ(runner_->ManualViewController->presentingViewController(), nullptr);
+  auto alert = topAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->title, "Live Call");
+  EXPECT_EQ(alert->message, "Are you able to make a call?");
+  for (const auto& line : Console::lines()) EXPECT_EQ(line.find("Attempt to present"), std::string::npos) << line;
+
+  ASSERT_TRUE(tapAlertAction("Yes"));
+  EXPECT_EQ(nextMessage(*station), "*%Hello#Live Call#pass#%*");
+  EXPECT_EQ(runner_->TestResult, std::vector<std::string>{"M_Live Call#Pass"});
+}
+
+TEST_F(RunnerBackgroundTest, BecomingActiveWithoutTheBackgroundStillAsksTheLiveCallQuestion) {
+  showPage("Live Call", "Tap on Call to dial the number.");
+  runner_->beginAttempt();
+  ASSERT_TRUE(UIApplication::sharedApplication().interrupt());
+  advanceMs(400);
+  auto alert = topAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->message, "Are you able to make a call?");
+}
+
+TEST_F(RunnerBackgroundTest, OtherTestsAreCheckedByTheirExactTitle) {
+  struct Case {
+    const char* label;
+    std::string title;
+    std::string description;
+    std::function<void(ViewController&)> setUp;
+    std::vector<std::string> calls;
+  };
+  const std::string fingerprintWaiting =
+      "Please put the finger on fingerprint sensor which is saved, to the device.";
+  const std::string faceWaiting =
+      "Please show the face id to the front camera, which is saved to the device.";
+  const Case cases[] = {
+      {"WIFI re-reads the network", "WIFI", "Checking Wi-Fi status...", nullptr, {"buttonActionwifi"}},
+      {"the list name WiFi does nothing", "WiFi", "", nullptr, {}},
+      {"fingerprint still waiting is left alone", "Fingerprint Sensor", fingerprintWaiting, nullptr, {}},
+      {"fingerprint after settings starts again", "Fingerprint Sensor", "No fingerprint enrolled.",
+       nullptr, {"startFingerprintSensorTest"}},
+      {"Face ID still waiting is left alone", "Face ID", faceWaiting, nullptr, {}},
+      {"Face ID after settings starts again", "Face ID", "", nullptr, {"startFingerprintSensorTest"}},
+      {"Bluetooth looks at the state again", "Bluetooth", "",
+       [](ViewController& r) { r.bluetoothManager = std::make_shared<CBCentralManager>(); },
+       {"centralManagerDidUpdateState"}},
+      {"Bluetooth with its settings alert up", "Bluetooth", "",
+       [](ViewController& r) {
+         r.bluetoothManager = std::make_shared<CBCentralManager>();
+         r.bSettingSkipDialog = true;
+       },
+       {}},
+      {"Bluetooth without a manager", "Bluetooth", "", nullptr, {}},
+      {"Live Call without Tap on Call", "Live Call", "Calling...", nullptr, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    calls_.clear();
+    runner_->bluetoothManager.reset();
+    runner_->bSettingSkipDialog = false;
+    runner_->TestStart = false;
+    showPage(c.title, c.description);
+    if (c.setUp) c.setUp(*runner_);
+    tripToBackground();
+    advanceMs(400);
+    EXPECT_EQ(calls_, c.calls);
+    EXPECT_FALSE(runner_->viewWillDisappear);
+    EXPECT_EQ(runner_->TestStart, c.calls == std::vector<std::string>{"centralManagerDidUpdateState"});
+    EXPECT_EQ(topAlert(), nullptr);
+    runner_->ManualViewController->dismissViewControllerAnimated(false);
+    advanceMs(10);
+  }
+}
+
+TEST_F(RunnerBackgroundTest, VolumeKeysReactivatesTheSessionAndReportsAFailure) {
+  showPage("Volume Keys", "Press the volume keys.");
+  AVAudioSession::simulated().activateError = NSError{"NSOSStatusErrorDomain", 561015905,
+                                                     "The session could not be activated."};
+  Console::clear();
+  tripToBackground();
+  EXPECT_TRUE(Console::contains("The session could not be activated."));
+  EXPECT_FALSE(runner_->viewWillDisappear);
+
+  // A hidden key view means the test is not on the page: nothing is activated.
+  runner_->volumeCenterView->hidden = true;
+  AVAudioSession::simulated().calls.clear();
+  tripToBackground();
+  EXPECT_TRUE(AVAudioSession::simulated().calls.empty());
+}
+
+TEST_F(RunnerBackgroundTest, ReturnsDoNothingWhileThePageIsNotShown) {
+  struct Case {
+    const char* label;
+    bool gradingScreen;
+  };
+  for (const auto& c : {Case{"no page", false}, Case{"grading screen", true}}) {
+    SCOPED_TRACE(c.label);
+    calls_.clear();
+    // The title and description a finished test left behind.
+    runner_->titlelabelTest->setText("GPS");
+    runner_->discriptionLabel->setText("Tap on Call");
+    std::shared_ptr<UIViewController> grading;
+    if (c.gradingScreen) {
+      grading = std::make_shared<UIViewController>();
+      grading->modalPresentationStyle = UIModalPresentationStyle::FullScreen;
+      runner_->presentViewController(grading, false);
+      advanceMs(10);
+    }
+    CLLocationManager::simulated().locationServicesEnabled = false;
+    tripToBackground();
+    advanceMs(400);
+    EXPECT_TRUE(calls_.empty());
+    EXPECT_EQ(runner_->discriptionLabel->text(), "Tap on Call");
+    EXPECT_FALSE(runner_->viewWillDisappear);
+    EXPECT_EQ(topAlert(), nullptr);
+    if (grading) {
+      grading->dismissViewControllerAnimated(false);
+      advanceMs(10);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dvz
