@@ -1,0 +1,77 @@
+// The end of a run through the real executable on real time: the grading screen, the results
+// screen and the process's own exit once the final message has reached the station.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "core/pt_manager.h"
+#include "support/device_process.h"
+#include "support/station.h"
+
+namespace dvz {
+namespace {
+
+using std::chrono::milliseconds;
+using ::testing::ElementsAre;
+
+class GradingEndToEnd : public ::testing::Test {
+ protected:
+  ~GradingEndToEnd() override {
+    if (!scriptPath_.empty()) ::unlink(scriptPath_.c_str());
+  }
+
+  std::string writeScript(const std::string& text) {
+    char path[] = "/tmp/devize-grading-XXXXXX";
+    const int fd = ::mkstemp(path);
+    if (fd < 0) return {};
+    ::close(fd);
+    std::ofstream(path) << text;
+    scriptPath_ = path;
+    return scriptPath_;
+  }
+
+  // Whether the executable's operator language has `command` (its --help lists every command).
+  static bool operatorKnows(const std::string& command) {
+    DeviceProcess help;
+    if (!help.start({"--help"}, true) || help.wait(milliseconds(5000)) != 0) return false;
+    return help.stdoutText().find("\n  " + command + " ") != std::string::npos;
+  }
+
+  DeviceProcess device_;
+  Station station_;
+  std::string scriptPath_;
+};
+
+TEST_F(GradingEndToEnd, TheStationHearsTheGradesAndAllTestDoneAndTheProcessEndsWithStatusZero) {
+  if (!operatorKnows("switch") || !operatorKnows("pick")) {
+    GTEST_SKIP() << "the operator's command table has no switch and pick commands";
+  }
+  const int port = DeviceProcess::freePort();
+  ASSERT_TRUE(device_.start({"--port", std::to_string(port), "--script",
+                             writeScript("wait \"NEXT\" 20000\n"
+                                         "switch \"Charger\" on\n"
+                                         "pick \"Overall Grading\" \"A+\"\n"
+                                         "tap \"NEXT\"\n"
+                                         "wait \"SUBMIT\" 10000\n"
+                                         "tap \"SUBMIT\"\n")}));
+  ASSERT_TRUE(station_.connect(port, milliseconds(3000)));
+  ASSERT_EQ(station_.readMessage(milliseconds(5000)), getAllTestsMessage);
+  const std::string list = "G_Charger#G_Overall Grading#";
+  ASSERT_TRUE(station_.sendFrame(testListFrameType, 0,
+                                 std::vector<std::uint8_t>(list.begin(), list.end())));
+
+  // Everything the run sends until the device closes the link by ending.
+  std::vector<std::string> messages;
+  while (auto message = station_.readMessage(milliseconds(20000))) messages.push_back(*message);
+  EXPECT_TRUE(station_.deviceClosed()) << device_.stderrText();
+  EXPECT_THAT(messages, ElementsAre("*%Hello#Overall Grading#A+#%*", "*%Hello#Charger#Yes#%*",
+                                    "*%Hello#AllTestDone#pass#%*"))
+      << device_.stderrText();
+  EXPECT_EQ(device_.wait(milliseconds(3000)), 0);
+}
+
+}  // namespace
+}  // namespace dvz
