@@ -1,14 +1,16 @@
 #include "sim/command_table.h"
 
 #include "sim/builtin_commands.h"
+#include "sim/grading_commands.h"
 
 namespace dvz {
 
-const std::vector<CommandSpec>& commandTable() {
-  static const std::vector<CommandSpec> table = {
+namespace {
+
+std::vector<CommandDefinition> makeTable() {
+  std::vector<CommandDefinition> table = {
       {"wait", "wait \"TEXT\" [MS]",
-       "wait until the screen shows TEXT (a label, button, alert or prompt); fail after MS "
-       "(default 30000)",
+       "wait until a label, button, alert or prompt shows TEXT; fail after MS (default 30000)",
        parseWaitCommand},
       {"tap", "tap \"TITLE\"", "tap the button or alert action titled TITLE on the front screen",
        parseTapCommand},
@@ -21,22 +23,34 @@ const std::vector<CommandSpec>& commandTable() {
        parseAnswerCommand},
       {"quit", "quit", "end the application", parseQuitCommand},
   };
+  // Each later family of commands keeps its rows beside its own steps.
+  for (const auto* family : {&gradingCommands()}) {
+    table.insert(table.end(), family->begin(), family->end());
+  }
   return table;
 }
 
-const CommandSpec* findCommand(const std::string& name) {
-  for (const CommandSpec& spec : commandTable()) {
-    if (spec.name == name) return &spec;
+}  // namespace
+
+const std::vector<CommandDefinition>& commandTable() {
+  static const std::vector<CommandDefinition> table = makeTable();
+  return table;
+}
+
+const CommandDefinition* findCommand(const std::string& name) {
+  for (const CommandDefinition& entry : commandTable()) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
 
 std::string commandsHelp() {
   std::size_t width = 0;
-  for (const CommandSpec& spec : commandTable()) width = std::max(width, spec.usage.size());
+  for (const CommandDefinition& entry : commandTable()) width = std::max(width, entry.usage.size());
   std::string out;
-  for (const CommandSpec& spec : commandTable()) {
-    out += "  " + spec.usage + std::string(width - spec.usage.size() + 2, ' ') + spec.summary + "\n";
+  for (const CommandDefinition& entry : commandTable()) {
+    out += "  " + entry.usage + std::string(width - entry.usage.size() + 2, ' ') + entry.summary +
+           "\n";
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "sim/profile_sections.h"
+#include "sim/resource_files.h"
 #include "sim/sim_error.h"
 
 namespace dvz {
@@ -13,7 +14,8 @@ namespace {
 std::string describeParseError(const std::string& name, const std::string& what) {
   static const std::regex at(R"(parse error at line (\d+), column (\d+): (.*))");
   std::smatch m;
-  if (std::regex_search(what, m, at)) return name + ":" + m[1].str() + ":" + m[2].str() + ": " + m[3].str();
+  if (std::regex_search(what, m, at))
+    return name + ":" + m[1].str() + ":" + m[2].str() + ": " + m[3].str();
   const auto start = what.find("] ");
   return name + ": " + (start == std::string::npos ? what : what.substr(start + 2));
 }

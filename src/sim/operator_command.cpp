@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "sim/command_table.h"
+#include "sim/resource_files.h"
 #include "sim/sim_error.h"
 
 namespace dvz {
@@ -77,7 +78,7 @@ std::vector<CommandToken> tokenizeCommandLine(const std::string& line) {
 }
 
 void CommandArgs::fail(const std::string& what) const {
-  throw SimError(spec_.name + ": " + what + " (usage: " + spec_.usage + ")");
+  throw SimError(definition_.name + ": " + what + " (usage: " + definition_.usage + ")");
 }
 
 void CommandArgs::expectCount(std::size_t min, std::size_t max, const std::string& what) const {
@@ -85,7 +86,8 @@ void CommandArgs::expectCount(std::size_t min, std::size_t max, const std::strin
   if (tokens_.size() > max) {
     bool bare = false;
     for (const auto& t : tokens_) bare = bare || !t.quoted;
-    fail(bare ? "too many arguments; a text with spaces goes in double quotes" : "too many arguments");
+    fail(bare ? "too many arguments; a text with spaces goes in double quotes"
+              : "too many arguments");
   }
 }
 
@@ -123,18 +125,18 @@ std::optional<OperatorCommand> parseCommandLine(const std::string& line, const S
     if (tokens.empty()) return std::nullopt;
     const CommandToken name = tokens.front();
     if (name.quoted) throw SimError("a line starts with a command, not with a quoted text");
-    const CommandSpec* spec = findCommand(name.text);
-    if (!spec) {
+    const CommandDefinition* entry = findCommand(name.text);
+    if (!entry) {
       std::string known;
       for (const auto& c : commandTable()) known += (known.empty() ? "" : ", ") + c.name;
       throw SimError("unknown command '" + name.text + "' (commands: " + known + ")");
     }
     OperatorCommand command;
-    command.name = spec->name;
+    command.name = entry->name;
     command.text = writtenAs(tokens);
     command.source = source;
     tokens.erase(tokens.begin());
-    command.step = spec->parse(CommandArgs(*spec, std::move(tokens)));
+    command.step = entry->parse(CommandArgs(*entry, std::move(tokens)));
     return command;
   } catch (const SimError& e) {
     throw SimError(source.where() + ": " + e.what());

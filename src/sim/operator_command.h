@@ -29,12 +29,14 @@ class CommandArgs;
 
 // One command of the operator language: its name, how it is written, and how its arguments become
 // a step. The parser throws SimError (through CommandArgs::fail) for arguments that do not fit.
-struct CommandSpec {
+struct CommandDefinition {
   std::string name;
   std::string usage;    // wait "TEXT" [MS]
   std::string summary;  // one line for --help
   std::function<OperatorStepPtr(const CommandArgs& args)> parse;
 };
+// The first name of CommandDefinition, still used by grading_commands.
+using CommandSpec = CommandDefinition;
 
 struct CommandToken {
   std::string text;
@@ -44,8 +46,8 @@ struct CommandToken {
 // The arguments after a command's name, and the checks every command uses.
 class CommandArgs {
  public:
-  CommandArgs(const CommandSpec& spec, std::vector<CommandToken> tokens)
-      : spec_(spec), tokens_(std::move(tokens)) {}
+  CommandArgs(const CommandDefinition& definition, std::vector<CommandToken> tokens)
+      : definition_(definition), tokens_(std::move(tokens)) {}
 
   std::size_t size() const { return tokens_.size(); }
   // `what` names the arguments for the message when too few are given ("the text to wait for").
@@ -60,7 +62,7 @@ class CommandArgs {
   [[noreturn]] void fail(const std::string& what) const;
 
  private:
-  const CommandSpec& spec_;
+  const CommandDefinition& definition_;
   std::vector<CommandToken> tokens_;
 };
 

@@ -5,12 +5,37 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <sstream>
+#include <utility>
 
 #include "platform/privacy/permission_prompts.h"
 #include "sim/screen_text.h"
 #include "sim/sim_error.h"
 
 namespace dvz {
+namespace {
+
+// A progress bar's line: "[#####---------------] 0.23".
+bool isProgressLine(const std::string& line) {
+  const auto close = line.find("] ");
+  if (line.empty() || line[0] != '[' || close == std::string::npos || close + 2 == line.size()) {
+    return false;
+  }
+  const auto cells = line.substr(1, close - 1), value = line.substr(close + 2);
+  return cells.find_first_not_of("#-") == std::string::npos &&
+         value.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+// The screen with its progress values left out: a change of it shows at once.
+std::string outline(const std::string& screen) {
+  std::istringstream in(screen);
+  std::string out;
+  for (std::string line; std::getline(in, line);)
+    out += (isProgressLine(line) ? "[progress]" : line) + "\n";
+  return out;
+}
+
+}  // namespace
 
 OperatorConsole::OperatorConsole(std::ostream& out, OperatorRunner& runner)
     : out_(out), runner_(runner), origin_(MainQueue::main().now()) {
@@ -21,6 +46,7 @@ OperatorConsole::OperatorConsole(std::ostream& out, OperatorRunner& runner)
 
 OperatorConsole::~OperatorConsole() {
   stopReading();
+  if (showTask_ != 0 && MainQueue::installed()) MainQueue::main().cancel(showTask_);
   PermissionPrompts::simulated().onAnswer = nullptr;
 }
 
@@ -29,11 +55,24 @@ void OperatorConsole::say(const std::string& line) { out_ << line << std::endl; 
 void OperatorConsole::showScreenIfChanged() {
   std::string screen = operatorScreen();
   if (screen == shown_) return;
+  MainQueue& queue = MainQueue::main();
+  const TimePoint now = queue.now();
+  if (lastShown_ && now - *lastShown_ < kScreenInterval && outline(screen) == outline(shown_)) {
+    if (showTask_ == 0) {
+      showTask_ = queue.after(*lastShown_ + kScreenInterval - now, [this] {
+        showTask_ = 0;
+        showScreenIfChanged();
+      });
+    }
+    return;
+  }
+  lastShown_ = now;
   shown_ = std::move(screen);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(MainQueue::main().now() - origin_);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - origin_);
   char stamp[48];
   std::snprintf(stamp, sizeof stamp, "---- screen at %lld.%03lld s ----",
-                static_cast<long long>(ms.count() / 1000), static_cast<long long>(ms.count() % 1000));
+                static_cast<long long>(ms.count() / 1000),
+                static_cast<long long>(ms.count() % 1000));
   out_ << stamp << "\n" << shown_ << std::flush;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -9,10 +10,14 @@
 namespace dvz {
 
 // The operator's terminal: it shows the screen (and any permission prompt) whenever its rendering
-// changes, notes each answered prompt, and turns the lines typed on a descriptor into commands for
-// the runner. Bad lines are reported and skipped; nothing typed ends the application but `quit`.
+// changes, except that a running progress bar alone shows at most once per kScreenInterval of the
+// queue's time (with its latest value) so that it does not flood the terminal. It notes each
+// answered prompt, and turns the lines typed on a descriptor into commands for the runner. Bad
+// lines are reported and skipped; nothing typed ends the application but `quit`.
 class OperatorConsole {
  public:
+  static constexpr Duration kScreenInterval = milliseconds(250);
+
   OperatorConsole(std::ostream& out, OperatorRunner& runner);
   ~OperatorConsole();
   OperatorConsole(const OperatorConsole&) = delete;
@@ -36,6 +41,8 @@ class OperatorConsole {
   OperatorRunner& runner_;
   std::string shown_;
   TimePoint origin_;
+  std::optional<TimePoint> lastShown_;
+  TaskId showTask_ = 0;
   int fd_ = -1;
   TaskId watch_ = 0;
   std::string source_;

@@ -36,7 +36,8 @@ std::string usageText() {
          "Options:\n"
          "  --device FILE   the device profile (JSON); a bare name such as \"ipad\" is looked\n"
          "                  for in resources/devices. Default: the built-in iPhone14,5.\n"
-         "  --script FILE   operator commands to run first, one per line; then the terminal's\n"
+         "  --script FILE   operator commands to run first, one per line, before those typed\n"
+         "                  at the terminal; a bare name is looked for in resources/scripts\n"
          "  --virtual-time  let time jump ahead whenever nothing is ready (a whole scripted run\n"
          "                  in moments) instead of following the clock\n"
          "  --port N        the port on 127.0.0.1 where the application waits for a station\n"
@@ -65,6 +66,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
         return failure(name + " needs " + (name == "--port" ? "a port number" : "a file name"));
       }
       value = arguments[++i];
+      if (value->rfind("--", 0) == 0) {
+        return failure(name + " needs " + (name == "--port" ? "a port number" : "a file name") +
+                       ", not the option '" + *value + "'");
+      }
     }
     if (!takesValue && value) return failure(name + " takes no value");
     if (name == "--help") {

@@ -19,8 +19,8 @@ class WaitStep final : public OperatorStep {
     control.every(kWaitPollInterval, [this, &control] { screenMayHaveChanged(control); });
     control.after(timeout_, [this, &control] {
       if (screenShowsText(text_)) return control.done();
-      control.fail("\"" + text_ + "\" not shown within " +
-                   std::to_string(timeout_.count() / 1000) + " ms" + screenNow());
+      control.fail("\"" + text_ + "\" not shown within " + std::to_string(timeout_.count() / 1000) +
+                   " ms" + screenNow());
     });
   }
 

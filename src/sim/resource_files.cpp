@@ -1,10 +1,12 @@
-#include "sim/sim_error.h"
+#include "sim/resource_files.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "sim/sim_error.h"
 
 namespace dvz {
 

@@ -1,0 +1,125 @@
+#include "sim/simulator.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <iostream>
+
+#include "platform/ui/application.h"
+#include "sim/device_profile.h"
+#include "sim/resource_files.h"
+#include "sim/sim_error.h"
+
+namespace dvz {
+namespace {
+
+// runUntil() hands back control this often even when nothing happens.
+constexpr Duration kLoopSlice = milliseconds(3'600'000);
+
+}  // namespace
+
+Simulator::Simulator(SimulatorSetup setup)
+    : setup_(std::move(setup)),
+      runner_(
+          OperatorRunner::Events{[this](const OperatorCommand& command, const std::string& why) {
+                                   commandFailed(command, why);
+                                 },
+                                 [this] { commandsDone(); }}),
+      console_(setup_.console ? *setup_.console : std::cerr, runner_) {}
+
+void Simulator::commandFailed(const OperatorCommand& command, const std::string& why) {
+  console_.say(command.source.where() + ": " + command.text + ": " + why);
+  if (!inScript_) return;
+  runner_.clear();
+  status_ = 1;
+  MainQueue::main().quit();
+}
+
+void Simulator::commandsDone() {
+  if (!inScript_ || status_) return;
+  inScript_ = false;
+  if (!runner_.stopped()) listenToTerminal();
+}
+
+void Simulator::listenToTerminal() {
+  if (setup_.terminal >= 0) console_.startReading(setup_.terminal);
+}
+
+void Simulator::afterTurn() {
+  runner_.poll();
+  console_.showScreenIfChanged();
+}
+
+bool Simulator::finished() const {
+  return status_ || UIApplication::sharedApplication().exitStatus() ||
+         MainQueue::main().quitRequested();
+}
+
+int Simulator::run(const std::function<void()>& startApplication) {
+  MainQueue& queue = MainQueue::main();
+  startApplication();
+  if (setup_.script.empty()) {
+    listenToTerminal();
+  } else {
+    inScript_ = true;
+    runner_.append(setup_.script);
+  }
+  for (;;) {
+    const auto began = std::chrono::steady_clock::now();
+    if (queue.runUntil(
+            [this] {
+              afterTurn();
+              return finished();
+            },
+            kLoopSlice, true))
+      break;
+    // Back before its time: virtual time with nothing scheduled and nothing to read.
+    if (std::chrono::steady_clock::now() - began < kLoopSlice) break;
+  }
+  console_.stopReading();
+  if (status_) return *status_;
+  const std::optional<int> exit = UIApplication::sharedApplication().exitStatus();
+  if (exit) console_.say("the application ended with status " + std::to_string(*exit));
+  return exit.value_or(0);
+}
+
+int runSimulator(const Options& options, const std::function<void()>& startApplication) {
+  DeviceProfile profile;
+  SimulatorSetup setup;
+  try {
+    profile = options.deviceFile
+                  ? loadProfile(resolveResource(*options.deviceFile, "devices", ".json"))
+                  : builtInProfile();
+    if (options.scriptFile) {
+      setup.script = loadScript(resolveResource(*options.scriptFile, "scripts", ".txt"));
+    }
+  } catch (const SimError& e) {
+    std::cerr << e.what() << std::endl;
+    return 2;
+  }
+  std::unique_ptr<Clock> clock;
+  if (options.virtualTime) {
+    clock = std::make_unique<VirtualClock>();
+  } else {
+    clock = std::make_unique<RealClock>();
+  }
+  // Never freed: platform objects may use the queue until the very end of the process.
+  MainQueue::install(new MainQueue(std::move(clock)));
+  applyProfile(profile);
+  setup.terminal = STDIN_FILENO;
+  setup.console = &std::cerr;
+  Simulator simulator(std::move(setup));
+  return simulator.run(startApplication);
+}
+
+int simulatorMain(int argc, const char* const* argv,
+                  const std::function<void(const Options&)>& startApplication) {
+  const ParsedOptions parsed = parseOptions(argc, argv);
+  if (parsed.exitStatus) {
+    (*parsed.exitStatus == 0 ? std::cout : std::cerr) << parsed.text << std::flush;
+    return *parsed.exitStatus;
+  }
+  return runSimulator(parsed.options, [&] { startApplication(parsed.options); });
+}
+
+}  // namespace dvz

@@ -1,0 +1,146 @@
+#include "sim/simulator.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "sim/resource_files.h"
+#include "sim/sim_error.h"
+#include "sim_fixture.h"
+
+namespace dvz::simtest {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class SimulatorTest : public SimTest {
+ protected:
+  ~SimulatorTest() override {
+    for (int fd : pipe_) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  int run(const std::string& scriptText, int terminal = -1) {
+    Simulator simulator(SimulatorSetup{script(scriptText), terminal, &out_});
+    return simulator.run([this] { startTinyApp(); });
+  }
+  int terminalWith(const std::string& typed) {
+    EXPECT_EQ(::pipe(pipe_), 0);
+    EXPECT_EQ(::write(pipe_[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    ::close(pipe_[1]);
+    pipe_[1] = -1;
+    return pipe_[0];
+  }
+
+  std::ostringstream out_;
+  int pipe_[2] = {-1, -1};
+};
+
+TEST_F(SimulatorTest, AScriptDrivesTheLaunchedApplicationAndQuitEndsTheRunWithStatus0) {
+  EXPECT_EQ(run("wait \"Hello\"\ntap \"Press\"\nwait \"Pressed\"\nquit\n"), 0);
+  EXPECT_EQ(nowMs(), 500) << "the wait ends in the turn that shows its text";
+  EXPECT_EQ(log_.front(), "didFinishLaunching");
+  EXPECT_EQ(log_.back(), "willTerminate");
+  const std::string out = out_.str();
+  EXPECT_THAT(out, HasSubstr("---- screen at 0.000 s ----\n== simtest.TinyController ==\nHello\n"));
+  EXPECT_THAT(out,
+              HasSubstr("---- screen at 0.500 s ----\n== simtest.TinyController ==\nPressed\n"));
+  EXPECT_THAT(out, HasSubstr("the application ended with status 0\n"));
+}
+
+TEST_F(SimulatorTest, AFailedScriptCommandEndsTheRunWithStatus1AndNothingAfterItRuns) {
+  EXPECT_EQ(run("wait \"Never\" 1000\ntap \"Press\"\n"), 1);
+  EXPECT_EQ(nowMs(), 1000);
+  EXPECT_THAT(out_.str(),
+              HasSubstr("test.txt:1: wait \"Never\" 1000: \"Never\" not shown within "
+                        "1000 ms; the screen shows:\n== simtest.TinyController ==\nHello\n"));
+  advanceMs(1000);
+  EXPECT_EQ(labelText(), "Hello");
+}
+
+TEST_F(SimulatorTest, TheTerminalIsReadOnlyOnceTheScriptHasEnded) {
+  EXPECT_EQ(run("sleep 1000\n", terminalWith("quit\n")), 0);
+  EXPECT_EQ(nowMs(), 1000);
+}
+
+TEST_F(SimulatorTest, TheTerminalsFailuresAreReportedAndDoNotEndTheRun) {
+  const int terminal = terminalWith("tapp\ntap \"Nope\"\ntap \"Press\"\nwait \"Pressed\"\nquit\n");
+  EXPECT_EQ(run("", terminal), 0);
+  EXPECT_EQ(labelText(), "Pressed");
+  EXPECT_THAT(out_.str(), HasSubstr("terminal:1: unknown command 'tapp'"));
+  EXPECT_THAT(out_.str(),
+              HasSubstr("terminal:2: tap \"Nope\": nothing titled \"Nope\" can be tapped"));
+}
+
+TEST_F(SimulatorTest, TheRunEndsWithTheApplicationsOwnExitStatus) {
+  Simulator simulator(SimulatorSetup{{}, -1, &out_});
+  const int status = simulator.run([this] {
+    startTinyApp();
+    dispatchAfter(milliseconds(300), [] { UIApplication::sharedApplication().exitProcess(3); });
+  });
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(nowMs(), 300);
+  EXPECT_THAT(log_, Not(Contains("willTerminate")));
+  EXPECT_THAT(out_.str(), HasSubstr("the application ended with status 3\n"));
+}
+
+TEST_F(SimulatorTest, OnTheVirtualClockTheRunEndsWhenNothingCanHappenAnyMore) {
+  EXPECT_EQ(run("tap \"Press\"\n"), 0);
+  EXPECT_EQ(nowMs(), 500) << "the press's own task was the last thing to happen";
+  EXPECT_EQ(labelText(), "Pressed");
+  EXPECT_FALSE(UIApplication::sharedApplication().exitStatus().has_value());
+}
+
+std::string writeTemp(const std::string& name, const std::string& text) {
+  const auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+TEST_F(SimulatorTest, ABadProfileOrScriptGetsOneMessageAndStatus2BeforeAnythingStarts) {
+  const std::string badScript = writeTemp("dvz-sim-bad-script.txt", "wait \"A\"\nsleep soon\n");
+  const std::string badProfile = writeTemp("dvz-sim-bad-profile.json", "{\"modle\": \"x\"}");
+  struct Case {
+    Options options;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"/no/such/phone.json", {}, false, 2345},
+       "/no/such/phone.json: cannot open the device profile (No such file or directory)\n"},
+      {{badProfile, badScript, false, 2345}, badProfile + ": unknown key 'modle'\n"},
+      {{{}, badScript, false, 2345},
+       badScript + ":2: sleep: 'soon' is not a whole number of milliseconds up to 86400000 "
+                   "(usage: sleep MS)\n"},
+      {{{}, "/no/such/run.txt", true, 2345},
+       "/no/such/run.txt: cannot open the script (No such file or directory)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    bool started = false;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runSimulator(c.options, [&] { started = true; }), 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(&MainQueue::main(), &queue_);
+  }
+  std::filesystem::remove(badScript);
+  std::filesystem::remove(badProfile);
+}
+
+TEST_F(SimulatorTest, ABareNameFindsOurOwnProfilesAndScripts) {
+  const std::string resources = DEVIZE_RESOURCE_DIR;
+  EXPECT_EQ(resolveResource("ipad", "devices", ".json"), resources + "/devices/ipad.json");
+  EXPECT_EQ(resolveResource("ipad.json", "devices", ".json"), resources + "/devices/ipad.json");
+  EXPECT_EQ(resolveResource("start", "scripts", ".txt"), resources + "/scripts/start.txt");
+  EXPECT_EQ(resolveResource("no-such-phone", "devices", ".json"), "no-such-phone");
+  EXPECT_EQ(resolveResource("./ipad", "devices", ".json"), "./ipad");
+}
+
+}  // namespace
+}  // namespace dvz::simtest
