@@ -57,7 +57,7 @@ class RunEndToEnd : public ::testing::Test {
 };
 
 TEST_F(RunEndToEnd, AManualListWhoseNamesNoTestCarriesStopsAfterManualTests) {
-  startRun("wait \"Manual Tests\" 20000\ntap \"Manual Tests\"\n", "M_Unknown Test#M_Other#");
+  startRun("wait \"Manual Tests\" 20000\nsleep 300\ntap \"Manual Tests\"\n", "M_Unknown Test#M_Other#");
   ASSERT_TRUE(device_.waitForStdoutLine("Decoded String: M_Unknown Test#M_Other#", milliseconds(3000)));
   ASSERT_TRUE(device_.waitForStderr("[Manual Tests]", milliseconds(15000)));
   EXPECT_TRUE(messagesUntilQuiet(1500).empty());

@@ -1,35 +1,10 @@
 #include "support/app_fixture.h"
 
-#include "core/settings.h"
-#include "platform/device/device_info.h"
-#include "platform/media/system_volume.h"
-#include "tests/automatic/automatic_test_view_controller.h"
-#include "tests/sensors_radios/sensor_test_hooks.h"
+#include "support/platform_reset.h"
 
 namespace dvz::apptest {
 
-void resetEverything() {
-  Console::setEcho(false);
-  Console::clear();
-  currentDeviceInfo() = DeviceInfo{};
-  resetDeviceConstantsForTesting();
-  resetRunnerGlobalsForTesting();
-  UIApplication::sharedApplication().resetForTesting();
-  UIStoryboard::resetForTesting();
-  UIImage::resetForTesting();
-  NSNotificationCenter::defaultCenter().reset();
-  MPVolumeView::systemVolumeWriter() = nullptr;
-  MPVolumeView::systemVolumeReader() = nullptr;
-  PermissionPrompts::resetForTesting();
-  AVCaptureDevice::resetForTesting();
-  AVAudioSession::resetForTesting();
-  CLLocationManager::resetForTesting();
-  CMSensorRecorder::resetForTesting();
-  sensorTestHooks() = SensorTestHooks{};
-  resetSharedAutomaticTestViewControllerForTesting();
-  appSettings() = AppSettings{};
-  appSettings().hostLinkPort = 0;
-}
+void resetEverything() { resetPlatformAndApplication(); }
 
 AppTest::AppTest() : queue_(std::make_unique<VirtualClock>()) {
   MainQueue::install(&queue_);

@@ -1,0 +1,45 @@
+#include "support/platform_reset.h"
+
+#include "core/manual_test_registry.h"
+#include "core/screen_constants.h"
+#include "core/settings.h"
+#include "core/view_controller.h"
+#include "platform/capture/capture_device.h"
+#include "platform/device/device_info.h"
+#include "platform/foundation/console.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/location/location_manager.h"
+#include "platform/media/audio_session.h"
+#include "platform/motion/sensor_recorder.h"
+#include "platform/privacy/permission_prompts.h"
+#include "platform/ui/uikit.h"
+#include "tests/automatic/automatic_test_view_controller.h"
+#include "tests/sensors_radios/sensor_test_hooks.h"
+
+namespace dvz {
+
+void resetPlatformAndApplication() {
+  Console::setEcho(false);
+  Console::clear();
+  currentDeviceInfo() = DeviceInfo{};
+  resetDeviceConstantsForTesting();
+  resetRunnerGlobalsForTesting();
+  UIApplication::sharedApplication().resetForTesting();
+  UIStoryboard::resetForTesting();
+  UIImage::resetForTesting();
+  NSNotificationCenter::defaultCenter().reset();
+  MPVolumeView::systemVolumeWriter() = nullptr;
+  MPVolumeView::systemVolumeReader() = nullptr;
+  PermissionPrompts::resetForTesting();
+  AVCaptureDevice::resetForTesting();
+  AVAudioSession::resetForTesting();
+  CLLocationManager::resetForTesting();
+  CMSensorRecorder::resetForTesting();
+  sensorTestHooks() = SensorTestHooks{};
+  resetManualTestRegistryForTesting();
+  resetSharedAutomaticTestViewControllerForTesting();
+  appSettings() = AppSettings{};
+  appSettings().hostLinkPort = 0;
+}
+
+}  // namespace dvz
