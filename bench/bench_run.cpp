@@ -27,7 +27,8 @@ void registerStandInTests() {
       runner.titlelabelTest->setText(name);
       runner.presentViewController(runner.ManualViewController, true);
       runner.afterInAttempt(milliseconds(500), [name](ViewController& r) {
-        r.presentViewController(r.makeVerdictAlert(name, "Did it work?", name), true);
+        r.ManualViewController->presentViewController(
+            r.makeVerdictAlert(name, "Did it work?", name), true);
       });
     });
   }
@@ -56,7 +57,10 @@ void BM_WholeScriptedRun(benchmark::State& state) {
     Simulator simulator(SimulatorSetup{parseScript(runScript(), "bench-run"), -1, &console});
     const TimePoint start = queue.now();
     const int status = simulator.run([] { launchApplication(); });
-    if (status != 0) state.SkipWithError("the scripted run failed");
+    if (status != 0) {
+      state.SkipWithError(("the scripted run failed:\n" + console.str()).c_str());
+      break;
+    }
     virtualSeconds += std::chrono::duration<double>(queue.now() - start).count();
     resetPlatformAndApplication();
     MainQueue::install(nullptr);

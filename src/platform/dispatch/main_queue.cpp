@@ -223,8 +223,8 @@ bool MainQueue::runUntil(const std::function<bool()>& done, Duration realTimeout
     if (nextDue(&next)) {
       if (clock_->isVirtual()) {
         if (letTimeFlow) {
-          // Give descriptors a brief chance first; then let virtual time jump ahead.
-          if (pollFds(1) == 0) static_cast<VirtualClock*>(clock_.get())->setNow(next);
+          // Serve descriptors that are ready; when none is, virtual time jumps ahead.
+          if (pollFds(0) == 0) static_cast<VirtualClock*>(clock_.get())->setNow(next);
           continue;
         }
       } else {
@@ -255,7 +255,7 @@ void MainQueue::run() {
     const bool hasNext = nextDue(&next);
     if (clock_->isVirtual()) {
       // Quiet descriptors let time jump to the next task; with nothing scheduled, wait for I/O.
-      if (pollFds(hasNext ? 1 : 100) == 0 && hasNext) {
+      if (pollFds(hasNext ? 0 : 100) == 0 && hasNext) {
         static_cast<VirtualClock*>(clock_.get())->setNow(std::max(next, now()));
       }
       if (!hasNext && watches_.empty()) break;
