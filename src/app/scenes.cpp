@@ -6,6 +6,7 @@
 #include "core/view_controller.h"
 #include "platform/ui/image.h"
 #include "platform/ui/storyboard.h"
+#include "screens/grading_results/grading_results_resources.h"
 
 namespace dvz {
 
@@ -17,6 +18,7 @@ void registerApplicationScenes() {
   UIStoryboard::registerScene("Main", "loginStoryBoard", [] {
     return std::make_shared<login>(login::FromArchive{});
   });
+  registerGradingResultsResources();  // "gradingStoryboard", "resultStoryboard"
 }
 
 void registerApplicationImages() {

@@ -60,19 +60,11 @@ void ViewController::loadTestListAndStart(const std::string& list) {
     return;
   }
 
+  // No test at all: the run goes to grading as a finished manual phase does.
   Infolabel->setText("Devizevivod is completed.");
   Manualbutton->hidden = true;
   Manualbutton->removeFromSuperview();
-  titlelabelTest->setText("");
-  discriptionLabel->setText("");
-  titlelabelTest->removeFromSuperview();
-  discriptionLabel->removeFromSuperview();
-  ManualViewController->removeFromParentViewController();
-  ManualViewController->dismissViewControllerAnimated(true);
-  auto shared = sharedViewController();
-  shared->GradingList = GradingList;
-  shared->TestResult = TestResult;
-  presentGrading();
+  endManualPhase();
 }
 
 void ViewController::presentAutomaticTests() {

@@ -308,8 +308,9 @@ class ViewController : public UIViewController,
                                                   std::int64_t component) override;
   std::shared_ptr<UIView> pickerView_viewForRow_forComponent_reusingView(
       UIPickerView& pickerView, std::int64_t row, std::int64_t component,
-      const std::shared_ptr<UIView>& view);
-  double pickerView_rowHeightForComponent(UIPickerView& pickerView, std::int64_t component);
+      const std::shared_ptr<UIView>& view) override;
+  double pickerView_rowHeightForComponent(UIPickerView& pickerView,
+                                          std::int64_t component) override;
 
   // ===== Guards against late and double endings =====
   // Each start of a manual test opens a new attempt; its delayed steps, alert handlers and

@@ -35,8 +35,6 @@ struct CommandDefinition {
   std::string summary;  // one line for --help
   std::function<OperatorStepPtr(const CommandArgs& args)> parse;
 };
-// The first name of CommandDefinition, still used by grading_commands.
-using CommandSpec = CommandDefinition;
 
 struct CommandToken {
   std::string text;

@@ -2,7 +2,6 @@
 // screen and the process's own exit once the final message has reached the station.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -33,22 +32,12 @@ class GradingEndToEnd : public ::testing::Test {
     return scriptPath_;
   }
 
-  // Whether the executable's operator language has `command` (its --help lists every command).
-  static bool operatorKnows(const std::string& command) {
-    DeviceProcess help;
-    if (!help.start({"--help"}, true) || help.wait(milliseconds(5000)) != 0) return false;
-    return help.stdoutText().find("\n  " + command + " ") != std::string::npos;
-  }
-
   DeviceProcess device_;
   Station station_;
   std::string scriptPath_;
 };
 
 TEST_F(GradingEndToEnd, TheStationHearsTheGradesAndAllTestDoneAndTheProcessEndsWithStatusZero) {
-  if (!operatorKnows("switch") || !operatorKnows("pick")) {
-    GTEST_SKIP() << "the operator's command table has no switch and pick commands";
-  }
   const int port = DeviceProcess::freePort();
   ASSERT_TRUE(device_.start({"--port", std::to_string(port), "--script",
                              writeScript("wait \"NEXT\" 20000\n"

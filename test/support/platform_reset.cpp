@@ -27,6 +27,7 @@ void resetPlatformAndApplication() {
   UIApplication::sharedApplication().resetForTesting();
   UIStoryboard::resetForTesting();
   UIImage::resetForTesting();
+  UINib::resetForTesting();
   NSNotificationCenter::defaultCenter().reset();
   MPVolumeView::systemVolumeWriter() = nullptr;
   MPVolumeView::systemVolumeReader() = nullptr;

@@ -28,6 +28,30 @@ void UIGestureRecognizer::sendActions() {
   }
 }
 
+namespace {
+void collectSwipes(const std::shared_ptr<UIView>& view, unsigned direction,
+                   std::vector<std::shared_ptr<UISwipeGestureRecognizer>>& out) {
+  if (view->hidden || view->alpha < 0.01 || !view->userInteractionEnabled) return;
+  for (const auto& recognizer : view->gestureRecognizers()) {
+    auto swipe = std::dynamic_pointer_cast<UISwipeGestureRecognizer>(recognizer);
+    if (swipe && swipe->enabled && (swipe->direction & direction) != 0) out.push_back(swipe);
+  }
+  for (const auto& child : view->subviews()) collectSwipes(child, direction, out);
+}
+}  // namespace
+
+std::size_t performSwipe(const std::shared_ptr<UIView>& root, unsigned direction) {
+  if (!root) return 0;
+  std::vector<std::shared_ptr<UISwipeGestureRecognizer>> swipes;
+  collectSwipes(root, direction, swipes);
+  for (const auto& swipe : swipes) {
+    swipe->state = UIGestureRecognizerState::Ended;
+    swipe->sendActions();
+    swipe->state = UIGestureRecognizerState::Possible;
+  }
+  return swipes.size();
+}
+
 void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
   if (!recognizer) return;
   if (auto old = recognizer->view()) old->removeGestureRecognizer(recognizer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,9 +56,16 @@ enum UISwipeGestureRecognizerDirection : unsigned {
   UISwipeGestureRecognizerDirectionDown = 1u << 3,
 };
 
+// A swipe recogniser fires for swipes in its configured direction(s); `direction` stays what was
+// configured, which is what its action reads.
 class UISwipeGestureRecognizer : public UIGestureRecognizer {
  public:
   unsigned direction = UISwipeGestureRecognizerDirectionRight;
 };
+
+// The operator swipes across `root` in one direction: every enabled swipe recogniser for that
+// direction on a visible view of the tree that takes touches recognises it (state Ended, then its
+// actions), in painting order. Returns how many did.
+std::size_t performSwipe(const std::shared_ptr<UIView>& root, unsigned direction);
 
 }  // namespace dvz

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <ostream>
+
+namespace dvz {
+
+// CGAffineTransform: a x b c d tx ty matrix, kept as a value and never applied to drawing.
+struct CGAffineTransform {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  bool operator==(const CGAffineTransform&) const = default;
+};
+
+inline constexpr CGAffineTransform CGAffineTransformIdentity{};
+
+inline CGAffineTransform CGAffineTransformMakeScale(double sx, double sy) {
+  return {sx, 0, 0, sy, 0, 0};
+}
+
+inline std::ostream& operator<<(std::ostream& os, const CGAffineTransform& t) {
+  return os << "[" << t.a << " " << t.b << " " << t.c << " " << t.d << " " << t.tx << " " << t.ty
+            << "]";
+}
+
+}  // namespace dvz
