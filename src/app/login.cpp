@@ -9,17 +9,6 @@
 #include "platform/ui/storyboard.h"
 
 namespace dvz {
-namespace {
-
-UIColor themeBlueColor() {
-  const RGBA c = themeBlue();
-  return {c.r, c.g, c.b, c.a};
-}
-
-bool onIPad() { return modelName().find("iPad") != std::string::npos; }
-
-}  // namespace
-
 login::login()
     : logoImageView(std::make_shared<UIImageView>()),
       Manualbutton(UIButton::buttonWithType(UIButtonType::System)) {}
@@ -34,7 +23,7 @@ void login::viewDidLoad() {
 
   logoImageView->image = UIImage::imageNamed("quellmarlog");
   logoImageView->translatesAutoresizingMaskIntoConstraints = false;
-  const double side = onIPad() ? 220 : 160;
+  const double side = modelIsIPad() ? 220 : 160;
   NSLayoutConstraint::activateConstraints({
       logoImageView->centerXAnchor().constraintEqualToAnchor(root->centerXAnchor()),
       logoImageView->centerYAnchor().constraintEqualToAnchor(root->centerYAnchor()),
@@ -44,13 +33,13 @@ void login::viewDidLoad() {
 
   Manualbutton->frame =
       CGRectMake((screenWidth() - 180) * 0.5, screenHeight() * 85 / 100, 180, 45);
-  Manualbutton->backgroundColor = themeBlueColor();
+  Manualbutton->backgroundColor = themeBlue();
   Manualbutton->layer().cornerRadius = 6;
   Manualbutton->layer().borderWidth = 1;
-  Manualbutton->layer().borderColor = themeBlueColor();
+  Manualbutton->layer().borderColor = themeBlue();
   Manualbutton->setTitle(NSLocalizedString("Start Devizevivod", "Button"), UIControlStateNormal);
   Manualbutton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  Manualbutton->titleLabel()->font = UIFont::boldSystemFontOfSize(onIPad() ? 17 : 16.5);
+  Manualbutton->titleLabel()->font = UIFont::boldSystemFontOfSize(modelIsIPad() ? 17 : 16.5);
   std::weak_ptr<login> weak = sharedAs<login>();
   Manualbutton->addTarget(weak, "buttonActionManualWithSender:",
                           [weak](const std::shared_ptr<UIButton>& sender) {

@@ -21,10 +21,9 @@ void CircularProgressView::createCircularPath() {
                    -std::numbers::pi / 2,
                    3 * std::numbers::pi / 2,
                    true};
-  const RGBA blue = themeBlue();
 
   trackLayer->path = circle;
-  trackLayer->fillColor = UIColor(blue.r, blue.g, blue.b, blue.a);
+  trackLayer->fillColor = themeBlue();
   trackLayer->strokeColor = trackColor;
   trackLayer->lineWidth = 1;
   trackLayer->strokeEnd = 1;

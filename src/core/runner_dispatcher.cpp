@@ -19,7 +19,7 @@ void ViewController::buttonActionManualWithSender(UIButton& sender) {
   page->addSubview(titlelabelTest);
   page->addSubview(discriptionLabel);
 
-  const double top = (modelName().find("iPad") != std::string::npos ? 70 : 65) + topInset();
+  const double top = (modelIsIPad() ? 70 : 65) + topInset();
   discriptionLabel->translatesAutoresizingMaskIntoConstraints = false;
   NSLayoutConstraint::activateConstraints({
       discriptionLabel->topAnchor().constraintEqualToAnchor(page->topAnchor(), top),

@@ -20,15 +20,10 @@ const std::string kApplicationStarted = "ApplicationStarted";
 // Any other value closes the chain: the list has been handed on once and is not parsed again.
 const std::string kTestListLoaded = "TestListLoaded";
 
-UIColor themeBlueColor() {
-  const RGBA c = themeBlue();
-  return {c.r, c.g, c.b, c.a};
-}
 
-bool onIPad() { return modelName().find("iPad") != std::string::npos; }
 
 void pinLogo(UIView& view, const std::shared_ptr<UIImageView>& logo) {
-  const double side = onIPad() ? 220 : 160;
+  const double side = modelIsIPad() ? 220 : 160;
   logo->translatesAutoresizingMaskIntoConstraints = false;
   NSLayoutConstraint::activateConstraints({
       logo->centerXAnchor().constraintEqualToAnchor(view.centerXAnchor()),
@@ -39,7 +34,7 @@ void pinLogo(UIView& view, const std::shared_ptr<UIImageView>& logo) {
 }
 
 void styleTitleLabel(UILabel& label) {
-  label.backgroundColor = themeBlueColor();
+  label.backgroundColor = themeBlue();
   label.font = UIFont::boldSystemFontOfSize(titleFontSize());
   label.textAlignment = NSTextAlignment::Center;
   label.textColor = UIColor::whiteColor();
@@ -90,18 +85,18 @@ void ViewController::viewDidLoad() {
     progressView->clipsToBounds = true;
     progressView->setProgress(0.1f, true);
     progressView->trackTintColor = UIColor::lightGrayColor();
-    progressView->progressTintColor = themeBlueColor();
+    progressView->progressTintColor = themeBlue();
   }
 
   Manualbutton->frame =
       CGRectMake((screenWidth() - 120) * 0.5, screenHeight() * 85 / 100, 120, 45);
-  Manualbutton->backgroundColor = themeBlueColor();
+  Manualbutton->backgroundColor = themeBlue();
   Manualbutton->layer().cornerRadius = 6;
   Manualbutton->layer().borderWidth = 1;
-  Manualbutton->layer().borderColor = themeBlueColor();
+  Manualbutton->layer().borderColor = themeBlue();
   Manualbutton->setTitle(NSLocalizedString("Manual Tests", "Button"), UIControlStateNormal);
   Manualbutton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  Manualbutton->titleLabel()->font = UIFont::boldSystemFontOfSize(onIPad() ? 17 : 16.5);
+  Manualbutton->titleLabel()->font = UIFont::boldSystemFontOfSize(modelIsIPad() ? 17 : 16.5);
   std::weak_ptr<ViewController> weak = self();
   Manualbutton->addTarget(weak, "buttonActionManualWithSender:",
                           [weak](const std::shared_ptr<UIButton>& sender) {

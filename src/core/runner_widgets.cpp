@@ -7,12 +7,7 @@
 namespace dvz {
 namespace {
 
-UIColor themeBlueColor() {
-  const RGBA c = themeBlue();
-  return {c.r, c.g, c.b, c.a};
-}
 
-bool onIPad() { return modelName().find("iPad") != std::string::npos; }
 
 // Adds `view` to the page, centred on it at a fixed size.
 void placeOnPage(UIView& page, const std::shared_ptr<UIView>& view, double width, double height) {
@@ -41,7 +36,7 @@ void styleSkipButton(UIButton& button, double topInset, double smallIPhoneWidth)
       button.frame = CGRectMake(w * 85 / 100, topInset + 13, 47, 24);
       break;
   }
-  button.backgroundColor = themeBlueColor();
+  button.backgroundColor = themeBlue();
   button.layer().cornerRadius = 10;
   button.layer().borderWidth = 1;
   button.layer().borderColor = UIColor::whiteColor();
@@ -118,10 +113,10 @@ std::shared_ptr<ViewController::MyMainSkipButton> ViewController::makeMainSkipBu
 
 void ViewController::setupSettingButton() {
   SettingButton->frame = CGRectMake(screenWidth() * 10 / 100, screenHeight() * 85 / 100, 120, 40);
-  SettingButton->backgroundColor = themeBlueColor();
+  SettingButton->backgroundColor = themeBlue();
   SettingButton->layer().cornerRadius = 5;
   SettingButton->layer().borderWidth = 1;
-  SettingButton->layer().borderColor = themeBlueColor();
+  SettingButton->layer().borderColor = themeBlue();
   SettingButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
   // Set up again by the tests that show it: one target-action pair, as the platform keeps it.
   const std::string selector = "buttonActionOpenSettingsWithSender:";
@@ -181,13 +176,13 @@ std::shared_ptr<UIActivityIndicatorView> ViewController::makeActivityIndicator(
   auto indicator = std::make_shared<UIActivityIndicatorView>(
       systemVersionAtLeast(13) ? UIActivityIndicatorViewStyle::Large
                                : UIActivityIndicatorViewStyle::WhiteLarge);
-  indicator->color = themeBlueColor();
+  indicator->color = themeBlue();
   indicator->backgroundColor = UIColor::clearColor();
   indicator->translatesAutoresizingMaskIntoConstraints = false;
   view->addSubview(indicator);
   NSLayoutConstraint::activateConstraints({
       indicator->bottomAnchor().constraintEqualToAnchor(view->bottomAnchor(),
-                                                        onIPad() ? -100 : -75),
+                                                        modelIsIPad() ? -100 : -75),
       indicator->centerXAnchor().constraintEqualToAnchor(view->centerXAnchor()),
   });
   return indicator;

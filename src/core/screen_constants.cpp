@@ -53,8 +53,7 @@ constinit OnceValue cachedRowImageSize{[] { return rowImageSizeFor(modelName());
 
 }  // namespace
 
-RGBA themeBlue() { return kThemeBlueRGBA; }
-RGBA passGreen() { return kPassGreenRGBA; }
+bool modelIsIPad() { return isIPad(modelName()); }
 
 double infoFontSizeFor(const std::string& model) { return isIPad(model) ? 22 : 18; }
 

@@ -3,20 +3,16 @@
 #include <string>
 
 #include "core/device_model.h"
+#include "platform/ui/color.h"
 
 namespace dvz {
 
-// An opaque sRGB colour, components between 0 and 1.
-struct RGBA {
-  double r, g, b, a;
-  friend bool operator==(const RGBA&, const RGBA&) = default;
-};
+// The colour of title bars, buttons and running states, and that of passed results.
+inline constexpr UIColor themeBlue() { return UIColor(0.09, 0.36, 0.63, 1); }
+inline constexpr UIColor passGreen() { return UIColor(0.3, 0.73, 0.09, 1); }
 
-inline constexpr RGBA kThemeBlueRGBA{0.09, 0.36, 0.63, 1};
-inline constexpr RGBA kPassGreenRGBA{0.3, 0.73, 0.09, 1};
-
-RGBA themeBlue();
-RGBA passGreen();
+// Whether the model takes the tablet layout: its name contains "iPad".
+bool modelIsIPad();
 
 // Sizes in points for a given device, without the process-wide cache.
 double infoFontSizeFor(const std::string& model);

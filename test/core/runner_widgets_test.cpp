@@ -18,10 +18,6 @@ void expectFrame(const CGRect& actual, const CGRect& expected) {
   EXPECT_NEAR(actual.size.height, expected.size.height, 1e-9) << actual;
 }
 
-UIColor themeBlueColor() {
-  const RGBA c = themeBlue();
-  return {c.r, c.g, c.b, c.a};
-}
 
 struct DeviceCase {
   const char* label;
@@ -100,7 +96,7 @@ TEST_P(RunnerWidgetsTest, FramesAndFontsFollowTheDeviceClass) {
     EXPECT_EQ(button->titleLabel()->font, UIFont::systemFontOfSize(15));
     EXPECT_EQ(button->titleForState(UIControlStateNormal), "Skip");
     EXPECT_EQ(button->titleColorForState(UIControlStateNormal), UIColor::whiteColor());
-    EXPECT_EQ(button->backgroundColor, themeBlueColor());
+    EXPECT_EQ(button->backgroundColor, themeBlue());
     EXPECT_EQ(button->layer().cornerRadius, 10);
     EXPECT_EQ(button->layer().borderWidth, 1);
     EXPECT_EQ(button->layer().borderColor, UIColor::whiteColor());
@@ -114,8 +110,8 @@ TEST_P(RunnerWidgetsTest, FramesAndFontsFollowTheDeviceClass) {
 
   expectFrame(runner->SettingButton->frame, c.settingButton);
   expectFrame(runner->SkipButton->frame, c.skipButton);
-  EXPECT_EQ(runner->SettingButton->backgroundColor, themeBlueColor());
-  EXPECT_EQ(runner->SettingButton->layer().borderColor, themeBlueColor());
+  EXPECT_EQ(runner->SettingButton->backgroundColor, themeBlue());
+  EXPECT_EQ(runner->SettingButton->layer().borderColor, themeBlue());
   EXPECT_EQ(runner->SkipButton->layer().borderColor, UIColor::redColor());
   EXPECT_EQ(runner->SkipButton->titleColorForState(UIControlStateNormal), UIColor::redColor());
   EXPECT_THAT(runner->SettingButton->actionSelectors(UIControlEventTouchUpInside),
@@ -135,7 +131,7 @@ TEST_P(RunnerWidgetsTest, FramesAndFontsFollowTheDeviceClass) {
   expectFrame(image->frame, CGRectMake(w / 2 - 60, h / 2 - 40, 120, 80));
 
   EXPECT_EQ(indicator->activityIndicatorViewStyle, c.indicatorStyle);
-  EXPECT_EQ(indicator->color, themeBlueColor());
+  EXPECT_EQ(indicator->color, themeBlue());
   EXPECT_FALSE(indicator->isAnimating());
   EXPECT_NEAR(indicator->frame.maxY(), c.indicatorBottom, 1e-9);
   EXPECT_NEAR(indicator->frame.midX(), w / 2, 1e-9);

@@ -15,10 +15,6 @@ constexpr double kPickerRowHeight = 60;
 constexpr double kAccessoriesTop = 30;
 constexpr double kGradingTop = 40;
 
-UIColor themeBlueColor() {
-  const RGBA c = themeBlue();
-  return UIColor(c.r, c.g, c.b, c.a);
-}
 
 std::shared_ptr<UIView> makeBlock(const std::string& header, double width, double height) {
   auto block = std::make_shared<UIView>(CGRectMake(0, 0, width, height));
@@ -26,7 +22,7 @@ std::shared_ptr<UIView> makeBlock(const std::string& header, double width, doubl
   auto title =
       std::make_shared<UILabel>(CGRectMake(kMargin, 0, width - 2 * kMargin, kHeaderHeight));
   title->font = UIFont::boldSystemFontOfSize(18);
-  title->textColor = themeBlueColor();
+  title->textColor = themeBlue();
   title->setText(header);
   block->addSubview(title);
   return block;
@@ -64,7 +60,7 @@ void GradingVC::loadView() {
                              CGRectMake(kMargin, y, width - 2 * kMargin - 60, kSwitchRowHeight));
     auto control = std::make_shared<Switch>();
     control->frame = CGRectMake(width - kMargin - 51, y + (kSwitchRowHeight - 31) / 2, 51, 31);
-    control->onTintColor = themeBlueColor();
+    control->onTintColor = themeBlue();
     control->enabled = false;
     *row.control = control;
     accessories->addSubview(*row.label);

@@ -14,15 +14,6 @@
 #include "screens/grading_results/result_vc.h"
 
 namespace dvz {
-namespace {
-
-UIColor themeBlueColor() {
-  const RGBA c = themeBlue();
-  return UIColor(c.r, c.g, c.b, c.a);
-}
-
-}  // namespace
-
 GradingVC::~GradingVC() {
   Console::print("Grading VC is deintialised");
   pickerData.clear();
@@ -50,14 +41,14 @@ void GradingVC::viewDidLoad() {
 
   auto next = UIButton::buttonWithType(UIButtonType::System);
   next->frame = CGRectMake((screenWidth() - 90) / 2, screenHeight() * 85 / 100, 90, 45);
-  next->backgroundColor = themeBlueColor();
+  next->backgroundColor = themeBlue();
   next->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
   next->layer().cornerRadius = 6;
   next->layer().borderWidth = 1;
-  next->layer().borderColor = themeBlueColor();
+  next->layer().borderColor = themeBlue();
   next->setTitle(NSLocalizedString("NEXT", ""), UIControlStateNormal);
   next->titleLabel()->font =
-      UIFont::boldSystemFontOfSize(modelName().find("iPad") != std::string::npos ? 17.5 : 16.5);
+      UIFont::boldSystemFontOfSize(modelIsIPad() ? 17.5 : 16.5);
   next->addTarget(weak,
                   "buttonActionSubmitWithSender:", [weak](const std::shared_ptr<UIButton>& sender) {
                     if (auto screen = weak.lock()) screen->buttonActionSubmitWithSender(*sender);
@@ -173,7 +164,7 @@ std::shared_ptr<UIView> gradeRowView(const std::string& grade,
     label->textAlignment = NSTextAlignment::Center;
   }
   label->setText(grade);
-  label->textColor = themeBlueColor();
+  label->textColor = themeBlue();
   return label;
 }
 

@@ -28,8 +28,7 @@ ResultRecordParts parseResultRecord(const std::string& record) {
 
 UIColor resultWordColor(const std::string& word) {
   if (word == "Pass" || word == "Yes" || word == "A+" || word == "A") {
-    const RGBA c = passGreen();
-    return UIColor(c.r, c.g, c.b, c.a);
+    return passGreen();
   }
   if (word == "NA" || word == "Skip") return UIColor::lightGrayColor();
   if (word == "Fail" || word == "No" || word == "C") return UIColor::redColor();

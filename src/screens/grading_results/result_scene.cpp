@@ -14,10 +14,6 @@ constexpr double kSubmitWidth = 150;
 constexpr double kSubmitHeight = 45;
 constexpr double kSubmitRoom = kSubmitTop + kSubmitHeight + 20;
 
-UIColor themeBlueColor() {
-  const RGBA c = themeBlue();
-  return UIColor(c.r, c.g, c.b, c.a);
-}
 
 std::shared_ptr<UIButton> makeTab(const std::string& title, double width, bool selected) {
   auto tab = UIButton::buttonWithType(UIButtonType::Custom);
@@ -26,7 +22,7 @@ std::shared_ptr<UIButton> makeTab(const std::string& title, double width, bool s
   tab->setTitleColor(selected ? UIColor::whiteColor() : UIColor::lightGrayColor(),
                      UIControlStateNormal);
   tab->titleLabel()->font = UIFont::systemFontOfSize(17);
-  tab->backgroundColor = themeBlueColor();
+  tab->backgroundColor = themeBlue();
   return tab;
 }
 
@@ -45,7 +41,7 @@ void ResultVC::loadView() {
   topStackView = std::make_shared<UIStackView>(std::vector<std::shared_ptr<UIView>>{
       automaticResultButton, manualResultButton, gradingResultButton});
   topStackView->axis = UILayoutConstraintAxis::Horizontal;
-  topStackView->backgroundColor = themeBlueColor();
+  topStackView->backgroundColor = themeBlue();
   topStackView->translatesAutoresizingMaskIntoConstraints = false;
   root->addSubview(topStackView);
   NSLayoutConstraint::activateConstraints({
@@ -117,7 +113,7 @@ void ResultVC::loadView() {
   submitButton->setTitle("SUBMIT", UIControlStateNormal);
   submitButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
   submitButton->titleLabel()->font = UIFont::boldSystemFontOfSize(16.5);
-  submitButton->backgroundColor = themeBlueColor();
+  submitButton->backgroundColor = themeBlue();
   submitButton->layer().cornerRadius = 6;
   submitButton->translatesAutoresizingMaskIntoConstraints = false;
   submitButton->addTarget(weak, "submitButtonAction:", [weak](const std::shared_ptr<UIButton>& s) {

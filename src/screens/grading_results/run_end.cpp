@@ -23,8 +23,7 @@ std::shared_ptr<UIViewController> makeFinalPage(double topInset) {
 
   auto titleBar = std::make_shared<UILabel>(
       CGRectMake(0, topInset, UIScreen::mainScreen().bounds().width(), 50));
-  const RGBA blue = themeBlue();
-  titleBar->backgroundColor = UIColor(blue.r, blue.g, blue.b, blue.a);
+  titleBar->backgroundColor = themeBlue();
   titleBar->textColor = UIColor::whiteColor();
   titleBar->textAlignment = NSTextAlignment::Center;
   titleBar->font = UIFont::boldSystemFontOfSize(22);

@@ -1,12 +1,12 @@
 #include "screens/grading_results/switch.h"
 
-#include "core/device_model.h"
+#include "core/screen_constants.h"
 
 namespace dvz {
 
 void Switch::drawRect(CGRect rect) {
   UISwitch::drawRect(rect);
-  const double scale = modelName().find("iPad") != std::string::npos ? 0.9 : 0.75;
+  const double scale = modelIsIPad() ? 0.9 : 0.75;
   transform = CGAffineTransformMakeScale(scale, scale);
 }
 
