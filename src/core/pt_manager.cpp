@@ -7,7 +7,8 @@
 namespace dvz {
 
 std::shared_ptr<PTManager> sharedPTManager() {
-  static const std::shared_ptr<PTManager> manager = std::make_shared<PTManager>();
+  // Lives as long as the process; its delegate is a runner, which is never torn down at exit.
+  static const auto& manager = *new std::shared_ptr<PTManager>(std::make_shared<PTManager>());
   return manager;
 }
 

@@ -51,7 +51,8 @@ void ViewController::afterInAttempt(Duration delay, std::function<void(ViewContr
 
 namespace {
 std::shared_ptr<ViewController>& sharedSlot() {
-  static std::shared_ptr<ViewController> shared;
+  // Lives as long as the process, as the screens that read it do.
+  static auto& shared = *new std::shared_ptr<ViewController>;
   return shared;
 }
 }  // namespace

@@ -5,7 +5,8 @@
 namespace dvz {
 
 NSNotificationCenter& NSNotificationCenter::defaultCenter() {
-  static NSNotificationCenter center;
+  // Lives as long as the process, so that observers released at exit can still unregister.
+  static auto& center = *new NSNotificationCenter;
   return center;
 }
 

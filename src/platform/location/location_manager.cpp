@@ -8,9 +8,10 @@
 namespace dvz {
 namespace {
 
-// Live managers by id: a posted callback finds its manager here, or nothing once it is gone.
+// Live managers by id: a posted callback finds its manager here, or nothing once it is gone. Never
+// destroyed, so that managers released at the process's exit still find it.
 std::map<std::uint64_t, CLLocationManager*>& liveManagers() {
-  static std::map<std::uint64_t, CLLocationManager*> managers;
+  static auto& managers = *new std::map<std::uint64_t, CLLocationManager*>;
   return managers;
 }
 std::uint64_t nextManagerId = 1;

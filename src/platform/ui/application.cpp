@@ -10,7 +10,8 @@
 namespace dvz {
 
 UIApplication& UIApplication::sharedApplication() {
-  static UIApplication application;
+  // Lives as long as the process: nothing it owns is torn down at exit.
+  static auto& application = *new UIApplication;
   return application;
 }
 

@@ -3,7 +3,7 @@
 namespace dvz {
 namespace {
 std::shared_ptr<AutomaticTestViewController>& sharedSlot() {
-  static std::shared_ptr<AutomaticTestViewController> shared;
+  static auto& shared = *new std::shared_ptr<AutomaticTestViewController>;
   return shared;
 }
 }  // namespace
