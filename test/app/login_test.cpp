@@ -17,14 +17,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The launched runner first appears at 0 ms; its progress ends with the 100th tick.
-constexpr std::int64_t kProgressEndMs = 100 + 99 * 40;
-
-std::vector<PermissionKind> promptKinds() {
-  std::vector<PermissionKind> kinds;
-  for (const auto& prompt : PermissionPrompts::shown()) kinds.push_back(prompt.kind);
-  return kinds;
-}
+using apptest::kProgressEndMs;
+using apptest::promptKinds;
 
 class StartScreenTest : public apptest::AppTest {
  protected:

@@ -17,14 +17,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// First appearance of the launched runner is at 0 ms; its first tick at 100 ms, the 100th at:
-constexpr std::int64_t kProgressEndMs = 100 + 99 * 40;
-
-std::vector<PermissionKind> promptKinds() {
-  std::vector<PermissionKind> kinds;
-  for (const auto& prompt : PermissionPrompts::shown()) kinds.push_back(prompt.kind);
-  return kinds;
-}
+using apptest::kProgressEndMs;
+using apptest::promptKinds;
 
 struct ListSizes {
   std::size_t automatic, manual, grading;

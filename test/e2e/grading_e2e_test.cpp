@@ -2,10 +2,6 @@
 // screen and the process's own exit once the final message has reached the station.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <fstream>
-
 #include "core/pt_manager.h"
 #include "support/device_process.h"
 #include "support/station.h"
@@ -18,29 +14,14 @@ using ::testing::ElementsAre;
 
 class GradingEndToEnd : public ::testing::Test {
  protected:
-  ~GradingEndToEnd() override {
-    if (!scriptPath_.empty()) ::unlink(scriptPath_.c_str());
-  }
-
-  std::string writeScript(const std::string& text) {
-    char path[] = "/tmp/devize-grading-XXXXXX";
-    const int fd = ::mkstemp(path);
-    if (fd < 0) return {};
-    ::close(fd);
-    std::ofstream(path) << text;
-    scriptPath_ = path;
-    return scriptPath_;
-  }
-
   DeviceProcess device_;
   Station station_;
-  std::string scriptPath_;
 };
 
 TEST_F(GradingEndToEnd, TheStationHearsTheGradesAndAllTestDoneAndTheProcessEndsWithStatusZero) {
   const int port = DeviceProcess::freePort();
   ASSERT_TRUE(device_.start({"--port", std::to_string(port), "--script",
-                             writeScript("wait \"NEXT\" 20000\n"
+                             device_.tempFile("wait \"NEXT\" 20000\n"
                                          "switch \"Charger\" on\n"
                                          "pick \"Overall Grading\" \"A+\"\n"
                                          "tap \"NEXT\"\n"

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 
 #include "core/pt_manager.h"
 #include "support/device_process.h"
 #include "support/station.h"
+#include "support/temp_file.h"
 
 namespace dvz {
 namespace {
@@ -15,25 +15,18 @@ using std::chrono::milliseconds;
 
 // What Python's plistlib makes of a payload: the keyed archive's root string, or an error.
 std::string plistlibRoot(const std::vector<std::uint8_t>& payload) {
-  char path[] = "/tmp/devize-archive-XXXXXX";
-  const int fd = ::mkstemp(path);
-  if (fd < 0) return "mkstemp failed";
-  ::close(fd);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(payload.data()),
-             static_cast<std::streamsize>(payload.size()));
+  const TempFile archive(std::string(payload.begin(), payload.end()), "devize-archive");
   const std::string command =
       "python3 -c \"import plistlib,sys; p=plistlib.loads(open(sys.argv[1],'rb').read()); "
       "assert p['\\$archiver']=='NSKeyedArchiver' and p['\\$version']==100000; "
       "print(p['\\$objects'][p['\\$top']['root'].data], end='')\" " +
-      std::string(path);
+      archive.path();
   std::string out;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
     ::pclose(pipe);
   }
-  ::unlink(path);
   return out;
 }
 

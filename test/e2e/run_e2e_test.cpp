@@ -2,10 +2,6 @@
 // works the screens, and the station reads every message the run sends.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <fstream>
-
 #include "core/pt_manager.h"
 #include "support/device_process.h"
 #include "support/station.h"
@@ -17,26 +13,12 @@ using std::chrono::milliseconds;
 
 class RunEndToEnd : public ::testing::Test {
  protected:
-  ~RunEndToEnd() override {
-    if (!scriptPath_.empty()) ::unlink(scriptPath_.c_str());
-  }
-
-  std::string writeScript(const std::string& text) {
-    char path[] = "/tmp/devize-script-XXXXXX";
-    const int fd = ::mkstemp(path);
-    if (fd < 0) return {};
-    ::close(fd);
-    std::ofstream(path) << text;
-    scriptPath_ = path;
-    return scriptPath_;
-  }
-
   // Starts the device with the script, connects the station and hands it `list`.
   void startRun(const std::string& script, const std::string& list) {
     port_ = DeviceProcess::freePort();
     ASSERT_TRUE(device_.start({"--port", std::to_string(port_), "--device",
                                std::string(DEVIZE_SOURCE_DIR) + "/resources/devices/default.json",
-                               "--script", writeScript(script)}));
+                               "--script", device_.tempFile(script)}));
     ASSERT_TRUE(station_.connect(port_, milliseconds(2000)));
     ASSERT_EQ(station_.readMessage(milliseconds(3000)), getAllTestsMessage);
     ASSERT_TRUE(station_.sendFrame(testListFrameType, 0,
@@ -53,7 +35,6 @@ class RunEndToEnd : public ::testing::Test {
   DeviceProcess device_;
   Station station_;
   int port_ = 0;
-  std::string scriptPath_;
 };
 
 TEST_F(RunEndToEnd, AManualListWhoseNamesNoTestCarriesStopsAfterManualTests) {

@@ -17,6 +17,7 @@
 #include "platform/motion/sensor_recorder.h"
 #include "platform/privacy/permission_prompts.h"
 #include "platform/ui/alert.h"
+#include "support/platform_reset.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -109,19 +110,6 @@ class SimTest : public ::testing::Test {
     MainQueue::install(nullptr);
   }
 
-  static void resetPlatform() {
-    Console::setEcho(false);
-    Console::clear();
-    currentDeviceInfo() = DeviceInfo{};
-    UIApplication::sharedApplication().resetForTesting();
-    UIStoryboard::resetForTesting();
-    NSNotificationCenter::defaultCenter().reset();
-    PermissionPrompts::resetForTesting();
-    AVCaptureDevice::resetForTesting();
-    AVAudioSession::resetForTesting();
-    CLLocationManager::resetForTesting();
-    CMSensorRecorder::resetForTesting();
-  }
 
   // Launches the tiny application and lets its first appearance settle.
   void launchTinyApp() {

@@ -6,6 +6,12 @@ namespace dvz::apptest {
 
 void resetEverything() { resetPlatformAndApplication(); }
 
+std::vector<PermissionKind> promptKinds() {
+  std::vector<PermissionKind> kinds;
+  for (const auto& prompt : PermissionPrompts::shown()) kinds.push_back(prompt.kind);
+  return kinds;
+}
+
 AppTest::AppTest() : queue_(std::make_unique<VirtualClock>()) {
   MainQueue::install(&queue_);
   resetEverything();

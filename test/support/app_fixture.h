@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "core/screen_constants.h"
@@ -20,6 +21,13 @@
 #include "support/station.h"
 
 namespace dvz::apptest {
+
+// The launched runner first appears at 0 ms, ticks first at 100 ms and ends its progress with the
+// 100th tick, 40 ms apart.
+inline constexpr std::int64_t kProgressEndMs = 100 + 99 * 40;
+
+// The kinds of the permission prompts shown so far, in order.
+std::vector<PermissionKind> promptKinds();
 
 // Resets every process-wide piece of the platform and of the application, so that each test
 // starts from a freshly booted device.

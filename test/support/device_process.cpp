@@ -39,6 +39,11 @@ DeviceProcess::~DeviceProcess() {
   if (!errPath_.empty()) ::unlink(errPath_.c_str());
 }
 
+std::string DeviceProcess::tempFile(const std::string& text) {
+  files_.push_back(std::make_unique<TempFile>(text, "devize-input"));
+  return files_.back()->path();
+}
+
 int DeviceProcess::freePort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};

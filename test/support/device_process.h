@@ -3,9 +3,12 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "support/temp_file.h"
 
 namespace dvz {
 
@@ -16,6 +19,9 @@ class DeviceProcess {
   ~DeviceProcess();
   DeviceProcess(const DeviceProcess&) = delete;
   DeviceProcess& operator=(const DeviceProcess&) = delete;
+
+  // A file holding `text` (a script, a profile) for the process to read; removed with the process.
+  std::string tempFile(const std::string& text);
 
   // A port on 127.0.0.1 that was free a moment ago.
   static int freePort();
@@ -42,6 +48,7 @@ class DeviceProcess {
   int stdinFd_ = -1;
   std::optional<int> status_;
   std::string outPath_, errPath_;
+  std::vector<std::unique_ptr<TempFile>> files_;
 };
 
 }  // namespace dvz

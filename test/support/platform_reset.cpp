@@ -18,12 +18,10 @@
 
 namespace dvz {
 
-void resetPlatformAndApplication() {
+void resetPlatform() {
   Console::setEcho(false);
   Console::clear();
   currentDeviceInfo() = DeviceInfo{};
-  resetDeviceConstantsForTesting();
-  resetRunnerGlobalsForTesting();
   UIApplication::sharedApplication().resetForTesting();
   UIStoryboard::resetForTesting();
   UIImage::resetForTesting();
@@ -31,11 +29,21 @@ void resetPlatformAndApplication() {
   NSNotificationCenter::defaultCenter().reset();
   MPVolumeView::systemVolumeWriter() = nullptr;
   MPVolumeView::systemVolumeReader() = nullptr;
+  resetServices();
+}
+
+void resetServices() {
   PermissionPrompts::resetForTesting();
   AVCaptureDevice::resetForTesting();
   AVAudioSession::resetForTesting();
   CLLocationManager::resetForTesting();
   CMSensorRecorder::resetForTesting();
+}
+
+void resetPlatformAndApplication() {
+  resetPlatform();
+  resetDeviceConstantsForTesting();
+  resetRunnerGlobalsForTesting();
   sensorTestHooks() = SensorTestHooks{};
   resetManualTestRegistryForTesting();
   resetSharedAutomaticTestViewControllerForTesting();

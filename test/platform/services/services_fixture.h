@@ -10,6 +10,7 @@
 #include "platform/media/audio_session.h"
 #include "platform/motion/sensor_recorder.h"
 #include "platform/privacy/permission_prompts.h"
+#include "support/platform_reset.h"
 
 namespace dvz {
 
@@ -18,19 +19,11 @@ class ServicesTest : public ::testing::Test {
  protected:
   ServicesTest() : queue_(std::make_unique<VirtualClock>()) {
     MainQueue::install(&queue_);
-    resetServices();
+    resetPlatform();
   }
   ~ServicesTest() override {
-    resetServices();
+    resetPlatform();
     MainQueue::install(nullptr);
-  }
-
-  static void resetServices() {
-    PermissionPrompts::resetForTesting();
-    AVCaptureDevice::resetForTesting();
-    AVAudioSession::resetForTesting();
-    CLLocationManager::resetForTesting();
-    CMSensorRecorder::resetForTesting();
   }
 
   MainQueue queue_;

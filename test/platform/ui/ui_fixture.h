@@ -17,6 +17,7 @@
 #include "platform/ui/view_controller.h"
 #include "platform/ui/volume_view.h"
 #include "platform/ui/window.h"
+#include "support/platform_reset.h"
 
 namespace dvz::uitest {
 
@@ -54,17 +55,6 @@ class UITest : public ::testing::Test {
     MainQueue::install(nullptr);
   }
 
-  static void resetPlatform() {
-    Console::setEcho(false);
-    Console::clear();
-    currentDeviceInfo() = DeviceInfo{};
-    UIApplication::sharedApplication().resetForTesting();
-    UIStoryboard::resetForTesting();
-    UIImage::resetForTesting();
-    NSNotificationCenter::defaultCenter().reset();
-    MPVolumeView::systemVolumeWriter() = nullptr;
-    MPVolumeView::systemVolumeReader() = nullptr;
-  }
 
   std::shared_ptr<RecordingController> controller(const std::string& name) {
     return std::make_shared<RecordingController>(name, &log_);
