@@ -56,11 +56,10 @@ void PTManager::sendObject(const std::string& object, std::uint32_t type,
                      });
 }
 
-bool PTManager::shouldAcceptFrame(PeerChannel&, std::uint32_t type, std::uint32_t tag,
-                                  std::uint32_t payloadSize) {
-  // Only lists are of interest; other frames are skipped without being kept.
-  if (type != testListFrameType) return false;
-  return delegate ? delegate->peerShouldAcceptFrame(type, tag, payloadSize) : true;
+bool PTManager::shouldAcceptFrame(PeerChannel&, std::uint32_t type, std::uint32_t, std::uint32_t) {
+  // Only lists are of interest; other frames are skipped without being kept. How much of a list
+  // is kept is the payload limit's to say.
+  return type == testListFrameType;
 }
 
 std::size_t PTManager::payloadLimit(PeerChannel&, std::uint32_t, std::uint32_t, std::uint32_t) {

@@ -45,10 +45,11 @@ void ViewController::AppEnterForeground() {
 }
 
 void ViewController::recheckRunningTest() {
-  const std::string pageTitle = titlelabelTest->text();
-  const std::string description = discriptionLabel->text();
+  // Each check reads the page afresh: an earlier one may have moved the page on.
+  const auto pageTitle = [this] { return titlelabelTest->text(); };
+  const auto description = [this] { return discriptionLabel->text(); };
 
-  if (!volumeCenterView->hidden && pageTitle == "Volume Keys") {
+  if (!volumeCenterView->hidden && pageTitle() == "Volume Keys") {
     auto session = AVAudioSession::sharedInstance();
     NSErrorPtr error;
     if (!session->setActive(true, &error) && error) Console::print(error->localizedDescription);
@@ -63,17 +64,17 @@ void ViewController::recheckRunningTest() {
                                  keyPath, object, change, context);
                          });
   }
-  if (pageTitle == "Fingerprint Sensor" && description != kFingerprintWaiting) {
+  if (pageTitle() == "Fingerprint Sensor" && description() != kFingerprintWaiting) {
     startFingerprintSensorTest();
   }
-  if (pageTitle == "Face ID" && description != kFaceIDWaiting) startFingerprintSensorTest();
-  if (pageTitle == "WIFI") buttonActionwifi();
+  if (pageTitle() == "Face ID" && description() != kFaceIDWaiting) startFingerprintSensorTest();
+  if (pageTitle() == "WIFI") buttonActionwifi();
   if (liveCallAwaitsAnswer()) askLiveCallQuestion();
-  if (pageTitle == "Bluetooth" && !bSettingSkipDialog && bluetoothManager) {
+  if (pageTitle() == "Bluetooth" && !bSettingSkipDialog && bluetoothManager) {
     TestStart = true;
     centralManagerDidUpdateState(*bluetoothManager);
   }
-  if (pageTitle == "GPS") {
+  if (pageTitle() == "GPS") {
     SettingButton->hidden = true;
     SkipButton->hidden = true;
     GPSTitleView->hidden = true;

@@ -8,13 +8,6 @@ namespace dvz {
 // The entry that closes the automatic and the manual list of a run.
 inline const std::string listEndMarker = "Not";
 
-// The three lists a test list is cut into, and the number of the last Live Call token.
-struct ParsedTestList {
-  std::vector<std::string> automatic;
-  std::vector<std::string> manual;
-  std::vector<std::string> grading;
-};
-
 // Cuts `text` at every "#" and appends each recognised token's name to its list, in order:
 // "A_" automatic, "M_" manual, "G_" grading. Nothing is trimmed and prefixes are case-sensitive.
 // A manual name containing "Live" needs an "@": without one it is dropped, with one `liveCallNum`

@@ -29,7 +29,7 @@ class AppDelegate;
 
 // The runner screen, and the one object that holds the state of a run: the parsed lists, the
 // records, the position in the manual chain, the manual-test page and every manual test's fields.
-// Each part of the application defines its own methods in its own source files.
+// Each subsystem of the application defines its methods in its own source files.
 class ViewController : public UIViewController,
                        public PTManagerDelegate,
                        public CLLocationManagerDelegate,
@@ -328,7 +328,6 @@ class ViewController : public UIViewController,
   bool liveCallPromptShown = false;
 
  private:
-  void construct();
   void startNextTest();
   void sendMessage(const std::string& text);
   std::shared_ptr<ViewController> self();
