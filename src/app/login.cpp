@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/default_test_list.h"
-#include "core/screen_constants.h"
+#include "core/opening_screen_style.h"
 #include "core/view_controller.h"
 #include "platform/foundation/localized.h"
 #include "platform/ui/storyboard.h"
@@ -22,24 +22,8 @@ void login::viewDidLoad() {
   root->addSubview(Manualbutton);
 
   logoImageView->image = UIImage::imageNamed("quellmarlog");
-  logoImageView->translatesAutoresizingMaskIntoConstraints = false;
-  const double side = modelIsIPad() ? 220 : 160;
-  NSLayoutConstraint::activateConstraints({
-      logoImageView->centerXAnchor().constraintEqualToAnchor(root->centerXAnchor()),
-      logoImageView->centerYAnchor().constraintEqualToAnchor(root->centerYAnchor()),
-      logoImageView->widthAnchor().constraintEqualToConstant(side),
-      logoImageView->heightAnchor().constraintEqualToConstant(side),
-  });
-
-  Manualbutton->frame =
-      CGRectMake((screenWidth() - 180) * 0.5, screenHeight() * 85 / 100, 180, 45);
-  Manualbutton->backgroundColor = themeBlue();
-  Manualbutton->layer().cornerRadius = 6;
-  Manualbutton->layer().borderWidth = 1;
-  Manualbutton->layer().borderColor = themeBlue();
-  Manualbutton->setTitle(NSLocalizedString("Start Devizevivod", "Button"), UIControlStateNormal);
-  Manualbutton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  Manualbutton->titleLabel()->font = UIFont::boldSystemFontOfSize(modelIsIPad() ? 17 : 16.5);
+  pinLogo(*root, logoImageView);
+  styleBottomButton(*Manualbutton, 180, "Start Devizevivod");
   std::weak_ptr<login> weak = sharedAs<login>();
   Manualbutton->addTarget(weak, "buttonActionManualWithSender:",
                           [weak](const std::shared_ptr<UIButton>& sender) {

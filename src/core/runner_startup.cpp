@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app_delegate.h"
+#include "core/opening_screen_style.h"
 #include "core/screen_constants.h"
 #include "core/test_list.h"
 #include "core/view_controller.h"
@@ -21,17 +22,6 @@ const std::string kApplicationStarted = "ApplicationStarted";
 const std::string kTestListLoaded = "TestListLoaded";
 
 
-
-void pinLogo(UIView& view, const std::shared_ptr<UIImageView>& logo) {
-  const double side = modelIsIPad() ? 220 : 160;
-  logo->translatesAutoresizingMaskIntoConstraints = false;
-  NSLayoutConstraint::activateConstraints({
-      logo->centerXAnchor().constraintEqualToAnchor(view.centerXAnchor()),
-      logo->centerYAnchor().constraintEqualToAnchor(view.centerYAnchor()),
-      logo->widthAnchor().constraintEqualToConstant(side),
-      logo->heightAnchor().constraintEqualToConstant(side),
-  });
-}
 
 void styleTitleLabel(UILabel& label) {
   label.backgroundColor = themeBlue();
@@ -88,15 +78,7 @@ void ViewController::viewDidLoad() {
     progressView->progressTintColor = themeBlue();
   }
 
-  Manualbutton->frame =
-      CGRectMake((screenWidth() - 120) * 0.5, screenHeight() * 85 / 100, 120, 45);
-  Manualbutton->backgroundColor = themeBlue();
-  Manualbutton->layer().cornerRadius = 6;
-  Manualbutton->layer().borderWidth = 1;
-  Manualbutton->layer().borderColor = themeBlue();
-  Manualbutton->setTitle(NSLocalizedString("Manual Tests", "Button"), UIControlStateNormal);
-  Manualbutton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-  Manualbutton->titleLabel()->font = UIFont::boldSystemFontOfSize(modelIsIPad() ? 17 : 16.5);
+  styleBottomButton(*Manualbutton, 120, "Manual Tests");
   std::weak_ptr<ViewController> weak = self();
   Manualbutton->addTarget(weak, "buttonActionManualWithSender:",
                           [weak](const std::shared_ptr<UIButton>& sender) {
