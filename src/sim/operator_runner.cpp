@@ -89,6 +89,7 @@ void OperatorRunner::startNext() {
   current_ = std::make_shared<Run>(*this, std::move(queued_.front()));
   queued_.pop_front();
   auto run = current_;
+  if (events_.starting) events_.starting(run->command());
   run->command().step->start(*run);
 }
 

@@ -22,6 +22,8 @@ class OperatorRunner {
     std::function<void(const OperatorCommand& command, const std::string& why)> failed;
     // The last queued command has ended.
     std::function<void()> idle;
+    // A command is about to act on the screen (an operator looks before touching).
+    std::function<void(const OperatorCommand& command)> starting;
   };
 
   explicit OperatorRunner(Events events = {});

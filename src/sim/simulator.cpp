@@ -24,7 +24,9 @@ Simulator::Simulator(SimulatorSetup setup)
           OperatorRunner::Events{[this](const OperatorCommand& command, const std::string& why) {
                                    commandFailed(command, why);
                                  },
-                                 [this] { commandsDone(); }}),
+                                 [this] { commandsDone(); },
+                                 // What the command acts on is on the console before it acts.
+                                 [this](const OperatorCommand&) { console_.showScreenIfChanged(); }}),
       console_(setup_.console ? *setup_.console : std::cerr, runner_) {}
 
 void Simulator::commandFailed(const OperatorCommand& command, const std::string& why) {

@@ -25,11 +25,16 @@ class OperatorRunnerTest : public SimTest {
 
   std::vector<std::string> failures;
   int idles = 0;
+  // Each command as it starts, with the label it sees then.
+  std::vector<std::string> starts;
   OperatorRunner runner{
       OperatorRunner::Events{[this](const OperatorCommand& c, const std::string& why) {
                                failures.push_back(c.source.where() + " " + why);
                              },
-                             [this] { ++idles; }}};
+                             [this] { ++idles; },
+                             [this](const OperatorCommand& c) {
+                               starts.push_back(c.text + " sees " + labelText());
+                             }}};
 };
 
 TEST_F(OperatorRunnerTest, CommandsRunOneAfterAnotherAsTheScreenAndTheClockAllow) {
@@ -52,6 +57,12 @@ TEST_F(OperatorRunnerTest, CommandsRunOneAfterAnotherAsTheScreenAndTheClockAllow
   EXPECT_EQ(labelText(), "Confirmed");
   EXPECT_FALSE(runner.busy());
   EXPECT_EQ(idles, 1);
+  // Every command is announced before it acts, so the console can show what it acts on.
+  EXPECT_THAT(starts, ElementsAre("wait \"Hello\" sees Hello", "tap \"Press\" sees Hello",
+                                  "wait \"Pressed\" 1000 sees Hello", "sleep 200 sees Pressed",
+                                  "tap \"Confirm\" sees Pressed",
+                                  "wait \"Really confirm?\" sees Pressed",
+                                  "tap \"OK\" sees Pressed"));
   EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
@@ -183,7 +194,7 @@ TEST_F(OperatorRunnerTest, ARunnerThatGoesAwayLeavesNoTimerBehind) {
   int failed = 0;
   {
     OperatorRunner shortLived(
-        OperatorRunner::Events{[&](const OperatorCommand&, const std::string&) { ++failed; }, {}});
+        OperatorRunner::Events{[&](const OperatorCommand&, const std::string&) { ++failed; }, {}, {}});
     shortLived.append(script("wait \"Never\" 100\nsleep 100\n"));
     advanceMs(50);
   }
