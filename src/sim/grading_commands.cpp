@@ -93,9 +93,13 @@ OperatorStepPtr parseSwipeCommand(const CommandArgs& args) {
       UISwipeGestureRecognizerDirectionUp, UISwipeGestureRecognizerDirectionDown};
   const unsigned direction = directions[args.oneOf(0, {"left", "right", "up", "down"})];
   return makeStep([direction](StepControl& control) {
+    if (topAlert()) {
+      return control.fail("an alert is in front: only its actions can be tapped" + screenNow());
+    }
     auto screen = topScreenController();
+    if (!screen) return control.fail("no screen is shown to swipe across" + screenNow());
     // A swipe nothing listens for is still a swipe the operator made.
-    if (screen && !topAlert()) performSwipe(screen->view(), direction);
+    performSwipe(screen->view(), direction);
     control.done();
   });
 }

@@ -26,6 +26,8 @@ class UILabel : public UIView {
   UIColor textColor = UIColor::blackColor();
   NSTextAlignment textAlignment = NSTextAlignment::Natural;
   long numberOfLines = 1;  // 0: any number
+  // Kept for whoever reads it: no glyphs are measured, so the text never actually shrinks.
+  bool adjustsFontSizeToFitWidth = false;
 
   // Estimated from the text and the font: no glyphs are measured.
   CGSize intrinsicContentSize() const override;

@@ -13,7 +13,10 @@ namespace dvz {
 void ResultVC::viewDidLoad() {
   UIViewController::viewDidLoad();
   UIApplication::sharedApplication().idleTimerDisabled = true;
-  // The titles' shrink-to-fit has no counterpart here: the UI layer measures no glyphs.
+  for (const auto& button :
+       {automaticResultButton, manualResultButton, gradingResultButton, submitButton}) {
+    button->titleLabel()->adjustsFontSizeToFitWidth = true;
+  }
 
   std::weak_ptr<ResultVC> weak = self();
   for (unsigned direction : {unsigned(UISwipeGestureRecognizerDirectionLeft),

@@ -49,11 +49,11 @@ class ResultVC : public UIViewController, public UITableViewDataSource, public U
   void loadView() override;
   void viewDidLoad() override;
 
-  void automaticResultButtonAction(UIButton& sender);
-  void manualResultButtonAction(UIButton& sender);
-  void gradingResultButtonAction(UIButton& sender);
-  void submitButtonAction(UIButton& sender);
-  void handleSwipe(UISwipeGestureRecognizer& sender);
+  virtual void automaticResultButtonAction(UIButton& sender);
+  virtual void manualResultButtonAction(UIButton& sender);
+  virtual void gradingResultButtonAction(UIButton& sender);
+  virtual void submitButtonAction(UIButton& sender);
+  virtual void handleSwipe(UISwipeGestureRecognizer& sender);
 
   std::int64_t tableView_numberOfRowsInSection(UITableView& tableView,
                                                std::int64_t section) override;

@@ -113,6 +113,17 @@ TEST_F(UIControlsTest, LabelTextAndAttributedTextReplaceEachOther) {
   EXPECT_FALSE(label.attributedText());
 }
 
+TEST_F(UIControlsTest, ALabelShrinksItsTextToFitOnlyWhenAskedTo) {
+  UILabel label;
+  EXPECT_FALSE(label.adjustsFontSizeToFitWidth);
+  auto button = UIButton::buttonWithType(UIButtonType::System);
+  EXPECT_FALSE(button->titleLabel()->adjustsFontSizeToFitWidth);
+  // The request is kept on the button's own title label.
+  button->titleLabel()->adjustsFontSizeToFitWidth = true;
+  button->setTitle("SUBMIT", UIControlStateNormal);
+  EXPECT_TRUE(button->titleLabel()->adjustsFontSizeToFitWidth);
+}
+
 TEST_F(UIControlsTest, ValueTypesCompareAndDescribeThemselves) {
   EXPECT_EQ(UIColor::colorWithWhite(2.0 / 3.0, 1), UIColor::lightGrayColor());
   EXPECT_EQ(UIColor::lightGrayColor().description(), "lightGray");

@@ -84,5 +84,29 @@ TEST_F(GradingCommandsTest, ASwipeMovesTheResultTabs) {
   EXPECT_TRUE(screen->automaticButtonPressed);
 }
 
+TEST_F(GradingCommandsTest, ASwipeIsRefusedWithItsReasonUnderAnAlertOrWithoutAScreen) {
+  auto screen = presentResults({"M_GPS#Pass"});
+  auto alert = UIAlertController::alertControllerWithTitle("Invalid Grading", "",
+                                                           UIAlertControllerStyle::Alert);
+  alert->addAction(UIAlertAction::actionWithTitle("Ok", UIAlertActionStyle::Default, nullptr));
+  screen->presentViewController(alert, false);
+  queue_.runUntilIdle();
+  Console::clear();
+  const Outcome underAlert = run("swipe left");
+  EXPECT_FALSE(underAlert.ended);
+  ASSERT_TRUE(underAlert.failure);
+  EXPECT_THAT(*underAlert.failure, HasSubstr("an alert is in front"));
+  EXPECT_THAT(*underAlert.failure, HasSubstr("Invalid Grading"));  // the screen as it is
+  // The screen under the alert heard nothing.
+  EXPECT_TRUE(screen->automaticButtonPressed);
+  EXPECT_FALSE(Console::contains("You tapped left"));
+
+  UIApplication::sharedApplication().setKeyWindow(nullptr);
+  const Outcome noScreen = run("swipe right");
+  EXPECT_FALSE(noScreen.ended);
+  ASSERT_TRUE(noScreen.failure);
+  EXPECT_THAT(*noScreen.failure, HasSubstr("no screen is shown"));
+}
+
 }  // namespace
 }  // namespace dvz::apptest

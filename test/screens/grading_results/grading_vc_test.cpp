@@ -10,8 +10,20 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
-using GradingScreenTest = GradingResultsTest;
+// Long enough for a frame on the loopback link; the device's queue runs, its clock stays.
+constexpr std::int64_t kQuietReadMs = 20;
+
+class GradingScreenTest : public GradingResultsTest {
+ protected:
+  // Every message the station has received so far, in order.
+  std::vector<std::string> drainMessages(Station& station) {
+    std::vector<std::string> out;
+    while (auto message = nextMessage(station, kQuietReadMs)) out.push_back(*message);
+    return out;
+  }
+};
 
 const std::vector<std::string> kAllItems = {"Charger",        "Earphone",   "Original Packing",
                                             "Back Cover",     "Body Grade", "Display Grade",
@@ -108,6 +120,8 @@ TEST_F(GradingScreenTest, AnOverallGradeWorseThanEveryEnabledDetailIsRefusedAndN
        false},
       {"no detail enabled", {"Overall Grading"}, {{"Overall Grading", "C"}}, true},
   };
+  auto station = connectStation();
+  ASSERT_TRUE(station);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sharedViewController()->TestResult.clear();
@@ -127,8 +141,8 @@ TEST_F(GradingScreenTest, AnOverallGradeWorseThanEveryEnabledDetailIsRefusedAndN
     } else {
       auto alert = topAlert();
       ASSERT_TRUE(alert);
-      EXPECT_EQ(alert->title, kInvalidGradingTitle);
-      EXPECT_EQ(alert->message, kInvalidGradingMessage);
+      EXPECT_EQ(alert->title, "Invalid Grading");
+      EXPECT_EQ(alert->message, "Overall grading should be equal or higher than lowest grading");
       ASSERT_EQ(alert->actions().size(), 1u);
       EXPECT_EQ(alert->actions()[0]->title(), "Ok");
       EXPECT_THAT(sharedViewController()->TestResult, IsEmpty());
@@ -137,6 +151,16 @@ TEST_F(GradingScreenTest, AnOverallGradeWorseThanEveryEnabledDetailIsRefusedAndN
       // Nothing was disabled: the operator may grade again.
       EXPECT_TRUE(screen->nextButton()->enabled);
       EXPECT_TRUE(screen->overallGradingPickerView->userInteractionEnabled);
+    }
+    // Long enough for every delayed send; a refused grading sends nothing at all, and nothing it
+    // offered was taken away.
+    advanceMs(2000);
+    const std::vector<std::string> sent = drainMessages(*station);
+    if (c.valid) {
+      EXPECT_THAT(sent, Not(IsEmpty()));
+    } else {
+      EXPECT_THAT(sent, IsEmpty());
+      EXPECT_THAT(offeredItems(*screen), ElementsAreArray(c.list));
     }
     root_->dismissViewControllerAnimated(false);
     queue_.runUntilIdle();
@@ -180,6 +204,8 @@ class GradingScheduleTest : public GradingResultsTest {
       if (send.atMs > 0) {
         advanceMs(send.atMs - 1 - now);
         EXPECT_TRUE(takesInput(screen, send.item));
+        // Nothing has left early: a short wall-time read finds the link quiet.
+        EXPECT_EQ(nextMessage(station, kQuietReadMs), std::nullopt);
         advanceMs(1);
         now = send.atMs;
       }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "grading_results_fixture.h"
+#include "link_probe.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/render.h"
 #include "screens/grading_results/result_rows.h"
@@ -166,17 +167,17 @@ TEST_F(ResultScreenTest, EmptyListsShowTheEmptyViewExceptOnTheGradingTab) {
   EXPECT_EQ(rowsOf(*screen).size(), 1u);
 
   ASSERT_TRUE(tapButtonWithTitle("Automatic"));
-  EXPECT_EQ(emptyState(*screen), kNoAutomaticResultText);
-  EXPECT_TRUE(findLabelWithText(kNoAutomaticResultText));
+  EXPECT_EQ(emptyState(*screen), "No automatic result to show");
+  EXPECT_TRUE(findLabelWithText("No automatic result to show"));
 
   ASSERT_TRUE(tapButtonWithTitle("Grading"));
   EXPECT_FALSE(emptyState(*screen));
-  EXPECT_FALSE(findLabelWithText(kNoAutomaticResultText));
+  EXPECT_FALSE(findLabelWithText("No automatic result to show"));
   EXPECT_THAT(rowsOf(*screen), IsEmpty());
 
   sharedViewController()->TestResult.clear();
   ASSERT_TRUE(tapButtonWithTitle("Manual"));
-  EXPECT_EQ(emptyState(*screen), kNoManualResultText);
+  EXPECT_EQ(emptyState(*screen), "No manual result to show");
   // Only one empty view is ever in the table.
   int emptyViews = 0;
   for (const auto& v : screen->tableView->subviews()) {
@@ -297,6 +298,10 @@ TEST_F(ResultScreenTest, SizesFollowTheDeviceClassOfEachView) {
     EXPECT_EQ(screen->tableViewTopConstraint->constant, c.tableTop);
     EXPECT_EQ(screen->tableViewLeadingConstraint->constant, c.tableSides);
     EXPECT_EQ(screen->tableViewTrailingConstraint->constant, c.tableSides);
+    for (const auto& button : {screen->automaticResultButton, screen->manualResultButton,
+                               screen->gradingResultButton, screen->submitButton}) {
+      EXPECT_TRUE(button->titleLabel()->adjustsFontSizeToFitWidth) << button->currentTitle();
+    }
 
     auto cell = std::dynamic_pointer_cast<ResultTableViewCell>(
         screen->tableView->cellForRowAtIndexPath({0, 0}));
@@ -317,10 +322,53 @@ TEST_F(ResultScreenTest, SizesFollowTheDeviceClassOfEachView) {
       EXPECT_EQ(empty->stackView->spacing, c.emptySpacing);
       EXPECT_EQ(empty->emptyTextView->font, UIFont::systemFontOfSize(c.emptyText));
       EXPECT_EQ(empty->emptyImageView->tintColor.has_value(), c.greyPicture);
+      // The platform's grey: white 0.5, neither its light nor its dark grey.
+      if (c.greyPicture) {
+        EXPECT_EQ(empty->emptyImageView->tintColor, UIColor(0.5, 0.5, 0.5, 1));
+      }
     }
     root_->dismissViewControllerAnimated(false);
     queue_.runUntilIdle();
   }
+}
+
+// A screen of a subclass: the tab buttons, the submit and the swipes reach the subclass's actions.
+class ListeningResultVC final : public ResultVC {
+ public:
+  std::vector<std::string> heard;
+  void automaticResultButtonAction(UIButton& sender) override {
+    heard.push_back("automatic");
+    ResultVC::automaticResultButtonAction(sender);
+  }
+  void manualResultButtonAction(UIButton& sender) override {
+    heard.push_back("manual");
+    ResultVC::manualResultButtonAction(sender);
+  }
+  void gradingResultButtonAction(UIButton& sender) override {
+    heard.push_back("grading");
+    ResultVC::gradingResultButtonAction(sender);
+  }
+  void submitButtonAction(UIButton&) override { heard.push_back("submit"); }
+  void handleSwipe(UISwipeGestureRecognizer& sender) override {
+    heard.push_back("swipe");
+    ResultVC::handleSwipe(sender);
+  }
+};
+
+TEST_F(ResultScreenTest, TheTabsSubmitAndSwipesReachASubclassesOwnActions) {
+  sharedViewController()->TestResult = {"M_GPS#Pass"};
+  auto screen = std::make_shared<ListeningResultVC>();
+  screen->modalPresentationStyle = UIModalPresentationStyle::FullScreen;
+  root_->presentViewController(screen, true);
+  advanceMs(kUITransitionDuration.count() / 1000);
+  ASSERT_TRUE(tapButtonWithTitle("Grading"));
+  EXPECT_EQ(performSwipe(screen->view(), UISwipeGestureRecognizerDirectionRight), 1u);
+  ASSERT_TRUE(tapButtonWithTitle("Automatic"));
+  ASSERT_TRUE(tapButtonWithTitle("SUBMIT"));
+  EXPECT_THAT(screen->heard,
+              ElementsAre("grading", "swipe", "manual", "automatic", "submit"));
+  EXPECT_TRUE(screen->automaticButtonPressed);
+  EXPECT_FALSE(screen->presentedViewController());  // the subclass's submit ends nothing
 }
 
 class ResultSubmitTest : public GradingResultsTest {
@@ -344,10 +392,17 @@ TEST_F(ResultSubmitTest, TheFinalPageShowsAndTheRowsAreNeverReadPastTheEmptiedLi
   EXPECT_EQ(renderScreen(),
             "== UIViewController ==\nQuellMar Devezo Devizevivod\nCongratulations!!! \n"
             "Devizevivod has been completed.\n");
-  auto title = findLabelWithText(kFinalPageTitle);
+  auto title = findLabelWithText("QuellMar Devezo Devizevivod");
   ASSERT_TRUE(title);
   EXPECT_EQ(title->frame, CGRectMake(0, 47, 390, 50));
   EXPECT_EQ(title->font, UIFont::boldSystemFontOfSize(22));
+  // The rendering splits lines; the label itself holds the blank and both line breaks.
+  auto message = findLabelContaining("Congratulations");
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->text(), "Congratulations!!! \n\nDevizevivod has been completed.");
+  EXPECT_EQ(message->numberOfLines, 0);
+  EXPECT_EQ(message->font, UIFont::systemFontOfSize(18));
+  EXPECT_EQ(message->textAlignment, NSTextAlignment::Center);
 
   // The table still holds its row over an emptied list, and a row asked for now stays blank.
   EXPECT_THAT(screen->ResultArr, IsEmpty());
@@ -371,7 +426,7 @@ TEST_F(ResultSubmitTest, FourSecondsAfterTheFinalPageTheStationHearsAllTestDoneO
   // Both screens are gone at once; the end waits for the frame to be written.
   EXPECT_FALSE(screen->presentedViewController());
   EXPECT_FALSE(screen->presentingViewController());
-  EXPECT_EQ(nextMessage(*station), allTestDoneMessage);
+  EXPECT_EQ(nextMessage(*station), "*%Hello#AllTestDone#pass#%*");
   queue_.runUntil([] { return UIApplication::sharedApplication().exitStatus().has_value(); },
                   milliseconds(2000));
   EXPECT_EQ(exitStatus(), 0);
@@ -391,6 +446,130 @@ TEST_F(ResultSubmitTest, WithoutAStationTheRunEndsAtOnceWhenTheFinalMessageIsDue
   EXPECT_EQ(exitStatus(), 0);
   EXPECT_FALSE(screen->presentedViewController());
 }
+
+// The final message behind a link that is already full: the station reads nothing, so the kernel
+// holds the device's earlier frames and the final one waits in the host link.
+class FinalMessageWaitTest : public ResultSubmitTest {
+ protected:
+  static constexpr std::size_t kFillerSize = 256 * 1024;
+  // Results shown (300 ms), the final page up (300 ms), then its 4000 ms.
+  static constexpr std::int64_t kHandOverMs = 300 + 300 + 4000;
+
+  // Hands the host link large messages until one stays unwritten with the kernel refusing more.
+  // Returns how many were handed over.
+  int fillLink() {
+    auto unwritten = std::make_shared<int>(0);
+    for (int sent = 1; sent <= 400; ++sent) {
+      ++*unwritten;
+      sharedPTManager()->sendObject(std::string(kFillerSize, 'x'), hostMessageFrameType,
+                                    [unwritten](bool) { --*unwritten; });
+      // Let the kernel take what it will; the virtual clock stays put.
+      queue_.runUntil([] { return false; }, milliseconds(2));
+      if (*unwritten > 0 && kernelRefusesWrites(deviceSocket_, 20)) return sent;
+    }
+    ADD_FAILURE() << "the link never filled up";
+    return 0;
+  }
+
+  // A full link to a station that reads nothing, and the final message handed over behind it.
+  std::unique_ptr<Station> handOverBehindAFullLink(int& fillers) {
+    auto station = connectStation();
+    if (!station) return nullptr;
+    deviceSocket_ = deviceSocketFor(station->localPort());
+    EXPECT_GE(deviceSocket_, 0);
+    fillers = fillLink();
+    auto screen = submit();
+    advanceMs(kHandOverMs - elapsedMs());
+    // The final message was handed over: both screens went with it.
+    EXPECT_FALSE(screen->presentingViewController());
+    EXPECT_TRUE(linkIsStuck());
+    return station;
+  }
+
+  bool linkIsStuck() const {
+    return kernelRefusesWrites(deviceSocket_, 20) && unacknowledgedBytes(deviceSocket_) > 0;
+  }
+  bool ended() const { return exitStatus().has_value(); }
+  // Runs the device on wall time with the virtual clock standing still, until the run ends.
+  bool endsWithoutTimePassing() {
+    return queue_.runUntil([this] { return ended(); }, milliseconds(2000));
+  }
+
+  int deviceSocket_ = -1;
+};
+
+TEST_F(FinalMessageWaitTest, AStationThatStopsReadingHoldsTheEndUntilTheTwoSecondBound) {
+  int fillers = 0;
+  auto station = handOverBehindAFullLink(fillers);
+  ASSERT_TRUE(station);
+  ASSERT_GT(fillers, 0);
+  EXPECT_FALSE(ended());
+  advanceMs(1999);
+  EXPECT_FALSE(ended());
+  EXPECT_TRUE(linkIsStuck());
+  advanceMs(1);
+  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(elapsedMs(), kHandOverMs + 2000);
+}
+
+TEST_F(FinalMessageWaitTest, TheRunEndsOnceTheFinalFrameIsWrittenAndTheStationHasIt) {
+  int fillers = 0;
+  auto station = handOverBehindAFullLink(fillers);
+  ASSERT_TRUE(station);
+  advanceMs(1000);
+  EXPECT_FALSE(ended());
+  // The station reads again: the held frames go out, then the final one, and the run ends without
+  // waiting for the bound.
+  for (int i = 0; i < fillers; ++i) {
+    const auto filler = nextMessage(*station);
+    ASSERT_TRUE(filler) << i;
+    EXPECT_EQ(filler->size(), kFillerSize);
+  }
+  EXPECT_EQ(nextMessage(*station), "*%Hello#AllTestDone#pass#%*");
+  EXPECT_TRUE(endsWithoutTimePassing());
+  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(elapsedMs(), kHandOverMs + 1000);
+}
+
+// When the station goes, counted from the hand-over of the final message; none: before the submit.
+class StationGoneTest : public FinalMessageWaitTest,
+                        public ::testing::WithParamInterface<std::optional<std::int64_t>> {};
+
+TEST_P(StationGoneTest, AStationThatHasGoneEndsTheRunAtOnce) {
+  const std::optional<std::int64_t> goneAfterMs = GetParam();
+  if (!goneAfterMs) {
+    auto station = connectStation();
+    ASSERT_TRUE(station);
+    deviceSocket_ = deviceSocketFor(station->localPort());
+    ASSERT_GT(fillLink(), 0);
+    station->vanish();
+    ASSERT_TRUE(queue_.runUntil([] { return !sharedPTManager()->isConnected(); },
+                                milliseconds(2000)));
+    submit();
+    advanceMs(kHandOverMs - 1 - elapsedMs());
+    EXPECT_FALSE(ended());
+    advanceMs(1);
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_EQ(elapsedMs(), kHandOverMs);
+    return;
+  }
+  int fillers = 0;
+  auto station = handOverBehindAFullLink(fillers);
+  ASSERT_TRUE(station);
+  advanceMs(*goneAfterMs);
+  EXPECT_FALSE(ended());
+  station->vanish();
+  EXPECT_TRUE(endsWithoutTimePassing());
+  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_EQ(elapsedMs(), kHandOverMs + *goneAfterMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(BeforeTheSubmitOrWhileTheFinalFrameWaits, StationGoneTest,
+                         ::testing::Values(std::nullopt, 500, 1999),
+                         [](const ::testing::TestParamInfo<std::optional<std::int64_t>>& p) {
+                           return p.param ? "After" + std::to_string(*p.param) + "Ms"
+                                          : std::string("BeforeTheSubmit");
+                         });
 
 }  // namespace
 }  // namespace dvz::apptest

@@ -61,5 +61,61 @@ TEST_F(RunnerGradingFormTest, TheRunnersSubmitGradesItsOwnControlsIntoItsOwnReco
   EXPECT_FALSE(runner->chargerSwitch->enabled);
 }
 
+// A wheel with more rows than there are grades.
+class SixRows final : public UIPickerViewDataSource {
+ public:
+  std::int64_t numberOfComponentsInPickerView(UIPickerView&) override { return 1; }
+  std::int64_t pickerView_numberOfRowsInComponent(UIPickerView&, std::int64_t) override {
+    return 6;
+  }
+};
+
+TEST_F(RunnerGradingFormTest, APickerRowOutsideTheGradesGradesNothingAndIsNeverRead) {
+  struct Case {
+    const char* what;
+    bool gradesEmptied;     // the runner's grade list is empty: its pickers have no row selected
+    std::int64_t backRow;   // on the six-row wheel otherwise
+    std::int64_t overallRow;
+  };
+  const Case cases[] = {
+      {"nothing selected", true, 0, 0},
+      {"rows past the last grade", false, 5, 4},
+  };
+  auto station = connectStation();
+  ASSERT_TRUE(station);
+  const auto sixRows = std::make_shared<SixRows>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto runner = std::make_shared<ViewController>();
+    runner->BackCoverPickerView = std::make_shared<UIPickerView>();
+    runner->OverallPickerView = std::make_shared<UIPickerView>();
+    if (c.gradesEmptied) {
+      runner->pickerData.clear();
+      runner->BackCoverPickerView->dataSource = runner;
+      runner->OverallPickerView->dataSource = runner;
+      ASSERT_EQ(runner->OverallPickerView->selectedRowInComponent(0), -1);
+    } else {
+      runner->BackCoverPickerView->dataSource = sixRows;
+      runner->OverallPickerView->dataSource = sixRows;
+      runner->BackCoverPickerView->selectRow(c.backRow, 0, false);
+      runner->OverallPickerView->selectRow(c.overallRow, 0, false);
+      ASSERT_EQ(runner->BackCoverPickerView->selectedRowInComponent(0), c.backRow);
+    }
+    auto next = UIButton::buttonWithType(UIButtonType::System);
+
+    runner->buttonActionSubmitWithSender(*next);
+    EXPECT_FALSE(next->enabled);
+    // The switches are graded as ever; the two pickers add neither a record nor a message.
+    EXPECT_THAT(runner->TestResult,
+                ElementsAre("G_Charger#No", "G_Earphone#No", "G_Original Packing#No"));
+    EXPECT_FALSE(runner->OverallPickerView->userInteractionEnabled);
+    advanceMs(2000);
+    EXPECT_EQ(nextMessage(*station), "*%Hello#Charger#No#%*");
+    EXPECT_EQ(nextMessage(*station), "*%Hello#Earphone#No#%*");
+    EXPECT_EQ(nextMessage(*station), "*%Hello#Original Packing#No#%*");
+    EXPECT_EQ(nextMessage(*station, 20), std::nullopt);
+  }
+}
+
 }  // namespace
 }  // namespace dvz::apptest
