@@ -205,15 +205,7 @@ void resolveTree(UIView& view) {
 }  // namespace
 
 NSLayoutConstraint::NSLayoutConstraint(const Parts& p)
-    : constant(p.constant),
-      first_(p.first),
-      firstAttribute_(p.firstAttribute),
-      firstSafeArea_(p.firstSafeArea),
-      relation_(p.relation),
-      second_(p.second),
-      secondAttribute_(p.secondAttribute),
-      secondSafeArea_(p.secondSafeArea),
-      multiplier_(p.multiplier) {}
+    : constant(p.constant), parts_(p) {}
 
 std::shared_ptr<NSLayoutConstraint> NSLayoutConstraint::constraintWithItem(
     const std::shared_ptr<UIView>& item, NSLayoutAttribute attribute, NSLayoutRelation relation,
@@ -236,7 +228,7 @@ void NSLayoutConstraint::setActive(bool active) {
   if (active == active_) return;
   active_ = active;
   auto self = shared_from_this();
-  for (const auto& view : {first_.lock(), second_.lock()}) {
+  for (const auto& view : {parts_.first.lock(), parts_.second.lock()}) {
     if (!view) continue;
     auto& list = view->constraints_;
     auto at = std::find(list.begin(), list.end(), self);
@@ -250,14 +242,14 @@ std::string NSLayoutConstraint::description() const {
     return (v ? v->className() : std::string("?")) + (safe ? ".safeArea" : "");
   };
   std::ostringstream os;
-  os << name(firstItem(), firstSafeArea_) << "." << attributeName(firstAttribute_) << " "
-     << (relation_ == NSLayoutRelation::Equal             ? "=="
-         : relation_ == NSLayoutRelation::LessThanOrEqual ? "<="
+  os << name(firstItem(), parts_.firstSafeArea) << "." << attributeName(parts_.firstAttribute) << " "
+     << (parts_.relation == NSLayoutRelation::Equal             ? "=="
+         : parts_.relation == NSLayoutRelation::LessThanOrEqual ? "<="
                                                           : ">=")
      << " ";
   if (auto s = secondItem()) {
-    os << name(s, secondSafeArea_) << "." << attributeName(secondAttribute_);
-    if (multiplier_ != 1) os << " * " << multiplier_;
+    os << name(s, parts_.secondSafeArea) << "." << attributeName(parts_.secondAttribute);
+    if (parts_.multiplier != 1) os << " * " << parts_.multiplier;
     if (constant != 0)
       os << (constant < 0 ? " - " : " + ") << (constant < 0 ? -constant : constant);
   } else {

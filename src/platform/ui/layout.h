@@ -40,14 +40,14 @@ class NSLayoutConstraint : public std::enable_shared_from_this<NSLayoutConstrain
   static void activateConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& list);
   static void deactivateConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& list);
 
-  std::shared_ptr<UIView> firstItem() const { return first_.lock(); }
-  NSLayoutAttribute firstAttribute() const { return firstAttribute_; }
-  bool firstItemIsSafeArea() const { return firstSafeArea_; }
-  NSLayoutRelation relation() const { return relation_; }
-  std::shared_ptr<UIView> secondItem() const { return second_.lock(); }
-  NSLayoutAttribute secondAttribute() const { return secondAttribute_; }
-  bool secondItemIsSafeArea() const { return secondSafeArea_; }
-  double multiplier() const { return multiplier_; }
+  std::shared_ptr<UIView> firstItem() const { return parts_.first.lock(); }
+  NSLayoutAttribute firstAttribute() const { return parts_.firstAttribute; }
+  bool firstItemIsSafeArea() const { return parts_.firstSafeArea; }
+  NSLayoutRelation relation() const { return parts_.relation; }
+  std::shared_ptr<UIView> secondItem() const { return parts_.second.lock(); }
+  NSLayoutAttribute secondAttribute() const { return parts_.secondAttribute; }
+  bool secondItemIsSafeArea() const { return parts_.secondSafeArea; }
+  double multiplier() const { return parts_.multiplier; }
 
   double constant = 0;
 
@@ -72,14 +72,8 @@ class NSLayoutConstraint : public std::enable_shared_from_this<NSLayoutConstrain
   explicit NSLayoutConstraint(const Parts& parts);
 
  private:
-  std::weak_ptr<UIView> first_;
-  NSLayoutAttribute firstAttribute_;
-  bool firstSafeArea_;
-  NSLayoutRelation relation_;
-  std::weak_ptr<UIView> second_;
-  NSLayoutAttribute secondAttribute_;
-  bool secondSafeArea_;
-  double multiplier_;
+  // How the constraint was built; its constant is the public field above, which may change.
+  Parts parts_;
   bool active_ = false;
 };
 
