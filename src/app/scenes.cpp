@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/storyboard.h"
 #include "screens/grading_results/grading_results_resources.h"
+#include "tests/automatic/automatic_test_view_controller.h"
 
 namespace dvz {
 
@@ -18,6 +19,7 @@ void registerApplicationScenes() {
   UIStoryboard::registerScene("Main", "loginStoryBoard", [] {
     return std::make_shared<login>(login::FromArchive{});
   });
+  registerAutomaticTestResources();   // "automaticTestStoryboard", "AutomaticTestsView"
   registerGradingResultsResources();  // "gradingStoryboard", "resultStoryboard"
 }
 

@@ -10,7 +10,12 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/location/location_manager.h"
 #include "platform/media/audio_session.h"
+#include "platform/device/ui_device.h"
+#include "platform/foundation/file_manager.h"
+#include "platform/motion/altimeter.h"
+#include "platform/motion/motion_manager.h"
 #include "platform/motion/sensor_recorder.h"
+#include "platform/radios/telephony.h"
 #include "platform/privacy/permission_prompts.h"
 #include "platform/ui/uikit.h"
 #include "tests/automatic/automatic_test_view_controller.h"
@@ -38,6 +43,11 @@ void resetServices() {
   AVAudioSession::resetForTesting();
   CLLocationManager::resetForTesting();
   CMSensorRecorder::resetForTesting();
+  CMMotionManager::resetForTesting();
+  CMAltimeter::resetForTesting();
+  UIDevice::resetForTesting();
+  NSFileManager::resetForTesting();
+  CTTelephonyNetworkInfo::resetForTesting();
 }
 
 void resetPlatformAndApplication() {

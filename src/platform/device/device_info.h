@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace dvz {
@@ -18,6 +19,7 @@ struct DeviceInfo {
   double screenHeight = 844;
   UIEdgeInsets safeAreaInsets{47, 0, 34, 0};
   double topLayoutGuideLength = 20;  // systems before 11 have no safe area
+  std::uint64_t physicalMemory = 4ull << 30;  // bytes
 };
 
 DeviceInfo& currentDeviceInfo();

@@ -114,5 +114,8 @@ inline TaskId dispatchAsync(Task task) { return MainQueue::main().async(std::mov
 inline TaskId dispatchAfter(Duration delay, Task task) {
   return MainQueue::main().after(delay, std::move(task));
 }
+// Work handed to a global queue of the platform. There is one thread here, so it runs as a
+// separate main-queue task, never inside the call that hands it over.
+inline TaskId dispatchGlobalAsync(Task task) { return MainQueue::main().async(std::move(task)); }
 
 }  // namespace dvz

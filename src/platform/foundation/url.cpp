@@ -57,7 +57,36 @@ bool isValidUrl(const std::string& text, const std::string& scheme) {
   return bracketsOnlyInHost(text, scheme);
 }
 
+// A path as a URL's path: every byte that a URL may not carry as it is, percent-encoded.
+std::string percentEncodedPath(const std::string& path) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80 && (std::isalnum(u) != 0 || std::string_view("-._~/!$&'()*+,;=:@").find(c) !=
+                                                 std::string_view::npos)) {
+      out += c;
+    } else {
+      out += '%';
+      out += hex[u >> 4];
+      out += hex[u & 0xF];
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::shared_ptr<NSURL> NSURL::fileURLWithPath(const std::string& path) {
+  return std::shared_ptr<NSURL>(new NSURL("file://" + percentEncodedPath(path), "file", path));
+}
+
+std::shared_ptr<NSURL> NSURL::URLByAppendingPathComponent(const std::string& component) const {
+  if (!isFileURL()) return nullptr;
+  std::string folder = path_;
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return fileURLWithPath(folder + component);
+}
 
 std::shared_ptr<NSURL> NSURL::URLWithString(const std::string& text) {
   std::string scheme = schemeOf(text);

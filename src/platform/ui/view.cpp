@@ -130,7 +130,16 @@ UIEdgeInsets UIView::safeAreaInsets() const {
           std::max(0.0, outer.right - (size.width - frame.maxX()))};
 }
 
+void UIView::updateConstraintsIfNeeded() {
+  if (needsUpdateConstraints_) {
+    needsUpdateConstraints_ = false;
+    updateConstraints();
+  }
+  for (auto& child : subviews()) child->updateConstraintsIfNeeded();
+}
+
 void UIView::layoutIfNeeded() {
+  updateConstraintsIfNeeded();
   resolveConstraints(*this);
   struct Walk {
     static void run(UIView& v) {

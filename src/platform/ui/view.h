@@ -89,8 +89,15 @@ class UIView : public UIResponder {
   std::vector<NSLayoutConstraintPtr> constraints() const { return constraints_; }
   void addConstraint(const NSLayoutConstraintPtr& constraint) { constraint->setActive(true); }
   void removeConstraint(const NSLayoutConstraintPtr& constraint) { constraint->setActive(false); }
-  // Resolves the constraints of this view's subtree, then lets each view lay out its subviews.
+  // Lets every view of this subtree that needs it update its constraints (superviews first),
+  // then resolves the constraints and lets each view lay out its subviews.
   void layoutIfNeeded();
+  // A view updates its constraints in the first layout pass that reaches it, and again in the
+  // next pass after setNeedsUpdateConstraints.
+  virtual void updateConstraints() {}
+  void setNeedsUpdateConstraints() { needsUpdateConstraints_ = true; }
+  bool needsUpdateConstraints() const { return needsUpdateConstraints_; }
+  void updateConstraintsIfNeeded();
   // Layout runs when a controller appears and on layoutIfNeeded; nothing is deferred.
   void setNeedsLayout() {}
   virtual void layoutSubviews() {}
@@ -132,6 +139,7 @@ class UIView : public UIResponder {
   std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
   std::shared_ptr<CALayer> layer_ = std::make_shared<CALayer>();
   UIViewController* owner_ = nullptr;  // cleared by the controller when it goes
+  bool needsUpdateConstraints_ = true;
 };
 
 using UIViewPtr = std::shared_ptr<UIView>;

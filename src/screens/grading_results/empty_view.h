@@ -38,7 +38,7 @@ class EmptyView : public UIView {
   NSLayoutConstraintPtr emptyImageHeightConstraint;
 
   // Sizes the parts for the device; the values are absolute, so every pass gives the same.
-  void updateConstraints();
+  void updateConstraints() override;
   // Each layout pass is a constraint pass here.
   void layoutSubviews() override;
   CGSize intrinsicContentSize() const override;

@@ -1,19 +1,114 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "platform/ui/view_controller.h"
+#include "platform/motion/altimeter.h"
+#include "platform/motion/motion_manager.h"
+#include "platform/ui/uikit.h"
+#include "tests/automatic/automatic_tests_view.h"
 
 namespace dvz {
 
-// The automatic-tests screen. For now only the two hand-back flags that the runner reads from the
-// shared instance when it is shown again; the screen itself comes with the automatic tests.
+// The automatic-tests screen's scene.
+inline const std::string kAutomaticTestScene = "automaticTestStoryboard";
+
+// The pressure of the latest altimeter update that carried a relative altitude (kPa), shared by
+// the scheduler, the altimeter's handler and the Barometer test.
+using PressureHolder = std::shared_ptr<std::optional<double>>;
+// The motion authorisation as the scheduler found it: "NA", "restricted", "denied", "authorized".
+using StatusHolder = std::shared_ptr<std::string>;
+
+// The automatic-tests screen: one row per entry of the automatic list, the unattended tests on a
+// fixed time grid, and the hand-back to the runner through the flags of the never-shown shared
+// instance once the test at the closing row has finished.
+//
+// Every delayed step holds the screen, so steps that come due after it has closed still run
+// against it; they touch only its rows and streams.
 class AutomaticTestViewController : public UIViewController {
  public:
+  // A test's step, run with the screen and the row index.
+  using TestStep = std::function<void(AutomaticTestViewController&, long)>;
+
+  // The plain initialiser (the shared instance).
+  AutomaticTestViewController() = default;
+  // The storyboard's: the scene's own view and outlets.
+  struct FromArchive {};
+  explicit AutomaticTestViewController(FromArchive) : fromArchive_(true) {}
+  ~AutomaticTestViewController() override;
+
+  std::shared_ptr<UILabel> AutoTitleLabel;
+  std::shared_ptr<UIStackView> automaticStackView;
+  NSLayoutConstraintPtr automaticStackViewTopConstraint;
   // The automatic phase has ended and manual tests follow.
   bool bPerformManualTest = false;
   // The automatic phase has ended and the list has no manual test.
   bool bSkipManualTest = false;
+  // The rows: testView[i] shows entry i of the automatic list.
+  std::vector<std::shared_ptr<AutomaticTestsView>> testView;
+  std::shared_ptr<CMMotionManager> motionManager = std::make_shared<CMMotionManager>();
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void buildTestRows();
+  // The closing step every test runs with its row: at the closing row, the hand-back flag and the
+  // dismissal.
+  void handBackIfLastRow(long row);
+
+  // The schedule.
+  void setRowImage(long index, const std::vector<std::string>& names);
+  std::shared_ptr<UIImage> prepareTestAndImage(const std::string& name);
+  void scheduleAutomaticTests();
+  static void altitudeUpdateHandler(const PressureHolder& lastPressure,
+                                    std::shared_ptr<const CMAltitudeData> data, NSErrorPtr error);
+
+  // The "Running" steps.
+  void markRowRunning(long index, long delayMs, TestStep step);
+  void markBarometerRowRunning(long index, PressureHolder lastPressure,
+                               StatusHolder motionAuthorizationStatus,
+                               std::shared_ptr<CMAltimeter> altimeter);
+  void markOrientationRowRunning(long index);
+
+  // The motion and pressure sensor tests.
+  void runAccelerometerTest(long index);
+  void runGravityTest(long index);
+  void runGyroscopeTest(long index);
+  void runMagnetometerTest(long index);
+  void runOrientationTest(long index);
+  void runBarometerTest(long index, const PressureHolder& lastPressure,
+                        const StatusHolder& motionAuthorizationStatus,
+                        std::shared_ptr<CMAltimeter> altimeter);
+  void stopMotionUpdates(long index, void (CMMotionManager::*stop)());
+  void stopAltimeterUpdates(const std::shared_ptr<CMAltimeter>& altimeter, long index);
+
+  // The device checks.
+  void runBatteryTest(long index);
+  void runInternalMemoryTest(long index);
+  void runProcessorTest(long index);
+  void runRAMTest(long index);
+  void runSIMCardTest(long index);
+  void runUSBTest(long index);
+
+ private:
+  enum class Verdict { Pass, Fail, NA, Denied };
+  struct MotionMember;
+
+  std::shared_ptr<AutomaticTestViewController> self() {
+    return sharedAs<AutomaticTestViewController>();
+  }
+  std::shared_ptr<AutomaticTestsView> rowAt(long index) const;
+  void reportVerdict(long index, const std::string& name, Verdict verdict);
+  void runMotionTest(long index, const MotionMember& member);
+  // The row after which the runner takes over: the last one whose name is a test.
+  bool isClosingRow(long row) const;
+  void setHandBackFlag() const;
+  // Processor, RAM, SIM Card and USB: the flag at the verdict, the dismissal 2000 ms later.
+  void handBackLater(long row);
+
+  bool fromArchive_ = false;
 };
 
 // The never-shown instance that carries the hand-back flags; made on first use.
@@ -21,5 +116,8 @@ std::shared_ptr<AutomaticTestViewController> sharedAutomaticTestViewController()
 
 // Forgets the shared instance (test isolation).
 void resetSharedAutomaticTestViewControllerForTesting();
+
+// The scene, the row nib and the rows' images.
+void registerAutomaticTestResources();
 
 }  // namespace dvz

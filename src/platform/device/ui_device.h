@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dvz {
+
+enum class UIDeviceBatteryState { Unknown = 0, Unplugged = 1, Charging = 2, Full = 3 };
+
+// UIDevice.currentDevice: the battery as the application sees it. While battery monitoring is off
+// the state reads Unknown, as on the platform.
+class UIDevice {
+ public:
+  static UIDevice& currentDevice();
+
+  std::string systemVersion() const;
+
+  bool isBatteryMonitoringEnabled() const { return monitoring_; }
+  void setBatteryMonitoringEnabled(bool enabled);
+  UIDeviceBatteryState batteryState() const;
+
+  // The simulated device's side: set from the device profile and by the operator.
+  struct Simulated {
+    UIDeviceBatteryState batteryState = UIDeviceBatteryState::Unplugged;
+    // Every setBatteryMonitoringEnabled: call, in order (tests).
+    std::vector<bool> monitoringCalls;
+  };
+  static Simulated& simulated();
+  static void resetForTesting();
+
+ private:
+  bool monitoring_ = false;
+};
+
+// NSProcessInfo.processInfo: what the process knows of the machine it runs on.
+class NSProcessInfo {
+ public:
+  static NSProcessInfo& processInfo();
+  // Bytes of memory the device has (the device profile's).
+  std::uint64_t physicalMemory() const;
+};
+
+}  // namespace dvz

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/dispatch/main_queue.h"
+#include "platform/dispatch/operation_queue.h"
+#include "platform/foundation/error.h"
+#include "platform/motion/motion_manager.h"
+#include "platform/motion/sensor_recorder.h"
+
+namespace dvz {
+
+// One altimeter update: the change of altitude since the updates started (absent when the update
+// has none), and the air pressure.
+struct CMAltitudeData {
+  double timestamp = 0;
+  std::optional<double> relativeAltitude;  // metres
+  double pressure = 0;                     // kilopascals
+};
+
+inline const std::string CMErrorDomain = "CMErrorDomain";
+inline constexpr long CMErrorMotionActivityNotAuthorized = 105;
+inline constexpr long CMErrorNotAvailable = 109;
+
+// CMAltimeter. Its authorisation is the motion permission, the same that CMSensorRecorder reports.
+// Started, it hands updates to its handler on the given queue: the first shortly after the start,
+// then one per interval, until it is stopped or destroyed. Without a barometer, or without the
+// motion permission, the handler gets one error instead.
+class CMAltimeter {
+ public:
+  using Handler = std::function<void(std::shared_ptr<const CMAltitudeData>, NSErrorPtr)>;
+
+  CMAltimeter() = default;
+  ~CMAltimeter() { cancelUpdates(); }
+  CMAltimeter(const CMAltimeter&) = delete;
+  CMAltimeter& operator=(const CMAltimeter&) = delete;
+
+  static bool isRelativeAltitudeAvailable();
+  static CMAuthorizationStatus authorizationStatus() { return CMSensorRecorder::authorizationStatus(); }
+
+  void startRelativeAltitudeUpdatesToQueue(const NSOperationQueuePtr& queue, Handler handler);
+  void stopRelativeAltitudeUpdates();
+  bool updating() const { return ticker_ != 0 || pendingFirst_ != 0; }
+
+  // The simulated device's side: set from the device profile and by the operator.
+  struct Simulated {
+    bool available = true;
+    // Working: updates carry data; Silent: none ever arrive; Stopping: updates stop after
+    // `stopsAfterMs`.
+    CMSensorBehaviour behaviour = CMSensorBehaviour::Working;
+    double pressure = 101.325;  // kPa
+    std::int64_t firstUpdateMs = 100;
+    std::int64_t updateIntervalMs = 1000;
+    std::int64_t stopsAfterMs = 500;
+    // Every start and stop of every altimeter, as "start", "stop" (tests).
+    std::vector<std::string> calls;
+  };
+  static Simulated& simulated();
+  static void resetForTesting();
+
+ private:
+  void deliver();
+  void cancelUpdates();
+
+  Handler handler_;
+  TimePoint startedAt_{};
+  TaskId pendingFirst_ = 0;
+  TaskId ticker_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace dvz

@@ -1,0 +1,205 @@
+#include "platform/motion/motion_manager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace dvz {
+namespace {
+
+// The hardware delivers at most 100 samples a second, whatever interval is asked for.
+constexpr double kShortestInterval = 0.01;
+
+std::vector<CMMotionManager*>& liveManagers() {
+  static auto& managers = *new std::vector<CMMotionManager*>;
+  return managers;
+}
+
+double secondsNow() {
+  return std::chrono::duration<double>(MainQueue::main().now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+CMMotionManager::Simulated& CMMotionManager::simulated() {
+  static auto& settings = *new Simulated;
+  return settings;
+}
+
+void CMMotionManager::resetForTesting() { simulated() = Simulated{}; }
+
+const char* CMMotionManager::streamName(CMMotionStream stream) {
+  switch (stream) {
+    case CMMotionStream::Accelerometer:
+      return "accelerometer";
+    case CMMotionStream::Gyro:
+      return "gyroscope";
+    case CMMotionStream::Magnetometer:
+      return "magnetometer";
+    case CMMotionStream::DeviceMotion:
+      return "device motion";
+  }
+  return "";
+}
+
+CMMotionManager::CMMotionManager() { liveManagers().push_back(this); }
+
+CMMotionManager::~CMMotionManager() {
+  for (auto& stream : streams_) {
+    if (stream.ticker != 0) MainQueue::main().invalidateTimer(stream.ticker);
+  }
+  std::erase(liveManagers(), this);
+}
+
+bool CMMotionManager::available(CMMotionStream stream) const {
+  return simulated().sensor(stream).available;
+}
+
+double CMMotionManager::intervalOf(CMMotionStream stream) const {
+  switch (stream) {
+    case CMMotionStream::Accelerometer:
+      return accelerometerUpdateInterval;
+    case CMMotionStream::Gyro:
+      return gyroUpdateInterval;
+    case CMMotionStream::Magnetometer:
+      return magnetometerUpdateInterval;
+    case CMMotionStream::DeviceMotion:
+      return deviceMotionUpdateInterval;
+  }
+  return kShortestInterval;
+}
+
+void CMMotionManager::startAccelerometerUpdatesToQueue(const NSOperationQueuePtr&,
+                                                       Handler<CMAccelerometerData> handler) {
+  start(CMMotionStream::Accelerometer,
+        [this, handler = std::move(handler)] { handler(accelerometer_, nullptr); });
+}
+
+void CMMotionManager::startDeviceMotionUpdatesToQueue(const NSOperationQueuePtr&,
+                                                      Handler<CMDeviceMotion> handler) {
+  start(CMMotionStream::DeviceMotion,
+        [this, handler = std::move(handler)] { handler(deviceMotion_, nullptr); });
+}
+
+void CMMotionManager::start(CMMotionStream stream, std::function<void()> deliver) {
+  simulated().calls.push_back(std::string("start ") + streamName(stream));
+  if (!available(stream)) return;
+  Stream& s = streams_[index(stream)];
+  if (deliver) s.deliver = std::move(deliver);
+  if (s.active) return;  // a running stream goes on as it is
+
+  s.active = true;
+  s.startedAt = MainQueue::main().now();
+  const std::uint64_t generation = ++s.generation;
+  switch (stream) {
+    case CMMotionStream::Accelerometer:
+      accelerometer_.reset();
+      break;
+    case CMMotionStream::Gyro:
+      gyro_.reset();
+      break;
+    case CMMotionStream::Magnetometer:
+      magnetometer_.reset();
+      break;
+    case CMMotionStream::DeviceMotion:
+      deviceMotion_.reset();
+      break;
+  }
+
+  const Sensor& sensor = simulated().sensor(stream);
+  std::weak_ptr<int> alive = alive_;
+  auto current = [this, alive, stream, generation] {
+    return !alive.expired() && streams_[index(stream)].active &&
+           streams_[index(stream)].generation == generation;
+  };
+  dispatchAfter(milliseconds(sensor.firstSampleMs), [this, current, stream] {
+    if (!current()) return;
+    if (simulated().sensor(stream).behaviour != CMSensorBehaviour::Silent) sample(stream);
+    Stream& running = streams_[index(stream)];
+    if (!running.deliver) return;
+    const double seconds = std::max(intervalOf(stream), kShortestInterval);
+    running.ticker = MainQueue::main().scheduleRepeating(
+        std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds)),
+        [this, current, stream] {
+          if (current() && simulated().sensor(stream).behaviour != CMSensorBehaviour::Silent) {
+            sample(stream);
+          }
+        });
+  });
+  if (sensor.behaviour == CMSensorBehaviour::Stopping) {
+    dispatchAfter(milliseconds(sensor.stopsAfterMs), [this, current, stream] {
+      if (!current()) return;
+      halt(streams_[index(stream)]);
+    });
+  }
+}
+
+void CMMotionManager::stop(CMMotionStream stream) {
+  simulated().calls.push_back(std::string("stop ") + streamName(stream));
+  Stream& s = streams_[index(stream)];
+  halt(s);
+  s.deliver = nullptr;
+}
+
+void CMMotionManager::halt(Stream& s) {
+  s.active = false;
+  ++s.generation;
+  if (s.ticker != 0) MainQueue::main().invalidateTimer(s.ticker);
+  s.ticker = 0;
+}
+
+void CMMotionManager::sample(CMMotionStream stream) {
+  const Simulated& sim = simulated();
+  const double timestamp = secondsNow();
+  switch (stream) {
+    case CMMotionStream::Accelerometer:
+      accelerometer_ = std::make_shared<CMAccelerometerData>(
+          CMAccelerometerData{timestamp, sim.acceleration});
+      break;
+    case CMMotionStream::Gyro:
+      gyro_ = std::make_shared<CMGyroData>(CMGyroData{timestamp, sim.rotationRate});
+      break;
+    case CMMotionStream::Magnetometer:
+      magnetometer_ = std::make_shared<CMMagnetometerData>(
+          CMMagnetometerData{timestamp, sim.magneticField});
+      break;
+    case CMMotionStream::DeviceMotion:
+      deviceMotion_ = std::make_shared<CMDeviceMotion>(
+          CMDeviceMotion{timestamp, sim.attitude, sim.gravity, {}, sim.rotationRate});
+      break;
+  }
+  if (auto deliver = streams_[index(stream)].deliver) deliver();
+}
+
+void CMMotionManager::Simulated::setBehaviour(CMMotionStream stream,
+                                              CMSensorBehaviour behaviour) {
+  simulated().sensor(stream).behaviour = behaviour;
+  for (CMMotionManager* manager : liveManagers()) {
+    Stream& s = manager->streams_[index(stream)];
+    if (!s.active) continue;
+    if (behaviour == CMSensorBehaviour::Stopping) {
+      // The sensor gives up now; the application's own stop comes later, if at all.
+      halt(s);
+    } else if (behaviour == CMSensorBehaviour::Working) {
+      std::weak_ptr<int> alive = manager->alive_;
+      const std::uint64_t generation = s.generation;
+      dispatchAsync([manager, alive, stream, generation] {
+        if (alive.expired()) return;
+        const Stream& running = manager->streams_[index(stream)];
+        if (running.active && running.generation == generation) manager->sample(stream);
+      });
+    }
+  }
+}
+
+void CMMotionManager::Simulated::setAvailable(CMMotionStream stream, bool available) {
+  simulated().sensor(stream).available = available;
+  if (available) return;
+  for (CMMotionManager* manager : liveManagers()) {
+    Stream& s = manager->streams_[index(stream)];
+    if (s.active) halt(s);
+  }
+}
+
+}  // namespace dvz
