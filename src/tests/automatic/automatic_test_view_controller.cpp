@@ -16,10 +16,6 @@ constexpr double kStackSpacing = 12;
 constexpr double kSideMargin = 20;
 constexpr long kDismissAfterVerdictMs = 2000;
 
-bool smallIPhone(const std::string& model) {
-  return model.find("iPhone 4") != std::string::npos ||
-         model.find("iPhone 5") != std::string::npos || model == "iPhone SE";
-}
 
 std::shared_ptr<AutomaticTestViewController>& sharedSlot() {
   static auto& shared = *new std::shared_ptr<AutomaticTestViewController>;
@@ -68,9 +64,9 @@ void AutomaticTestViewController::loadView() {
 void AutomaticTestViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   if (AutoTitleLabel) AutoTitleLabel->font = UIFont::boldSystemFontOfSize(titleFontSize());
-  const std::string model = modelName();
-  if (automaticStackView && smallIPhone(model)) automaticStackView->spacing = 8;
-  if (model.find("iPad") != std::string::npos) {
+  const DeviceClass device = deviceClassFor(modelName());
+  if (automaticStackView && device == DeviceClass::SmallIPhone) automaticStackView->spacing = 8;
+  if (device == DeviceClass::IPad) {
     if (automaticStackView) automaticStackView->spacing = 15;
     if (automaticStackViewTopConstraint) automaticStackViewTopConstraint->constant = 20;
   }

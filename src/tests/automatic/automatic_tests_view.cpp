@@ -19,10 +19,6 @@ constexpr double kIPadTextSize = 18;
 constexpr double kIPadNameLeading = 40;
 constexpr double kIPadResultTrailing = 20;
 
-bool smallIPhone(const std::string& model) {
-  return model.find("iPhone 4") != std::string::npos ||
-         model.find("iPhone 5") != std::string::npos || model == "iPhone SE";
-}
 
 std::vector<std::shared_ptr<UIView>> makeRow(void*) {
   auto row = std::make_shared<AutomaticTestsView>(CGRectMake(0, 0, kNibRowWidth, kNibRowHeight));
@@ -69,18 +65,18 @@ std::vector<std::shared_ptr<UIView>> makeRow(void*) {
 void AutomaticTestsView::updateConstraints() {
   UIView::updateConstraints();
   if (!testImageWidthConstraint) return;  // made without the nib: no outlets
-  const std::string model = modelName();
+  const DeviceClass device = deviceClassFor(modelName());
   testImageWidthConstraint->constant = rowImageSize();
   testImageHeightConstraint->constant = rowImageSize();
 
-  const double height = smallIPhone(model) ? 26 : 40;
+  const double height = device == DeviceClass::SmallIPhone ? 26 : 40;
   if (!rowHeight_) {
     rowHeight_ = heightAnchor().constraintEqualToConstant(height);
     rowHeight_->setActive(true);
   }
   rowHeight_->constant = height;
 
-  if (model.find("iPad") != std::string::npos) {
+  if (device == DeviceClass::IPad) {
     autoTestsViewNameLabel->font = UIFont::systemFontOfSize(kIPadTextSize);
     autoTestsViewResultLabel->font = UIFont::systemFontOfSize(kIPadTextSize);
     testNameLeadingConstraint->constant = kIPadNameLeading;
