@@ -164,7 +164,7 @@ TEST_F(AutomaticPhase, StepsDueAfterTheDismissalRunAgainstTheClosedScreen) {
   EXPECT_THAT(runner->TestResult,
               ElementsAre("A_Accelerometer Sensor#Pass", "A_Battery#Pass"));
   EXPECT_FALSE(runner->Manualbutton->hidden);
-  // The altimeter was the last to hold the screen's steps; nothing keeps the screen after them.
+  // Once the last step that holds it has run, the screen is gone.
   queue_.runUntilIdle();
   EXPECT_TRUE(closed.expired());
 }
