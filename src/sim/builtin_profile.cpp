@@ -18,7 +18,37 @@ const char* builtInProfileText() {
     "outputVolume": 0.5
   },
   "motion": {
-    "accelerometerRecordingAvailable": true
+    "accelerometerRecordingAvailable": true,
+    "accelerometer": {
+      "available": true, "behaviour": "working", "firstSampleMs": 10, "stopsAfterMs": 500
+    },
+    "gyroscope": {
+      "available": true, "behaviour": "working", "firstSampleMs": 10, "stopsAfterMs": 500
+    },
+    "magnetometer": {
+      "available": true, "behaviour": "working", "firstSampleMs": 10, "stopsAfterMs": 500
+    },
+    "deviceMotion": {
+      "available": true, "behaviour": "working", "firstSampleMs": 10, "stopsAfterMs": 500
+    },
+    "altimeter": {
+      "available": true,
+      "behaviour": "working",
+      "pressure": 101.325,
+      "firstUpdateMs": 100,
+      "updateIntervalMs": 1000,
+      "stopsAfterMs": 500
+    }
+  },
+  "battery": { "state": "unplugged" },
+  "memory": { "physicalBytes": 4294967296 },
+  "cellular": { "radioAccessTechnology": "LTE" },
+  "storage": {
+    "documentsFolder": true,
+    "diskFull": false,
+    "readFails": false,
+    "writesAltered": false,
+    "removeFails": false
   },
   "permissions": {
     "camera": { "status": "notDetermined", "answer": "allow" },

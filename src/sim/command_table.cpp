@@ -1,6 +1,7 @@
 #include "sim/command_table.h"
 
 #include "sim/builtin_commands.h"
+#include "sim/device_commands.h"
 #include "sim/grading_commands.h"
 
 namespace dvz {
@@ -24,7 +25,7 @@ std::vector<CommandDefinition> makeTable() {
       {"quit", "quit", "end the application", parseQuitCommand},
   };
   // Each later family of commands keeps its rows beside its own steps.
-  for (const auto* family : {&gradingCommands()}) {
+  for (const auto* family : {&gradingCommands(), &deviceCommands()}) {
     table.insert(table.end(), family->begin(), family->end());
   }
   return table;

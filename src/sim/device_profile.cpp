@@ -38,6 +38,13 @@ void readTopLevel(ProfileObject& top, DeviceProfile& profile) {
   top.finish();
 }
 
+// Gives a service the profile's settings but leaves the fields the platform keeps for itself.
+template <class Settings, class... Kept>
+void settle(Settings& live, Settings wanted, Kept Settings::*... kept) {
+  ((wanted.*kept = std::move(live.*kept)), ...);
+  live = std::move(wanted);
+}
+
 DeviceProfile readProfile(const std::string& text, const std::string& name, DeviceProfile profile) {
   nlohmann::json json;
   try {
@@ -73,9 +80,15 @@ DeviceProfile loadProfile(const std::string& path) {
 void applyProfile(const DeviceProfile& profile) {
   currentDeviceInfo() = profile.device;
   AVCaptureDevice::simulated() = profile.camera;
-  AVAudioSession::simulated() = profile.audio;
-  CLLocationManager::simulated() = profile.location;
-  CMSensorRecorder::simulated() = profile.motion;
+  settle(AVAudioSession::simulated(), profile.audio, &AVAudioSession::Simulated::calls);
+  settle(CLLocationManager::simulated(), profile.location, &CLLocationManager::Simulated::calls);
+  settle(CMSensorRecorder::simulated(), profile.motion,
+         &CMSensorRecorder::Simulated::recordedDurations);
+  settle(CMMotionManager::simulated(), profile.sensors, &CMMotionManager::Simulated::calls);
+  settle(CMAltimeter::simulated(), profile.altimeter, &CMAltimeter::Simulated::calls);
+  settle(UIDevice::simulated(), profile.battery, &UIDevice::Simulated::monitoringCalls);
+  CTTelephonyNetworkInfo::simulated() = profile.cellular;
+  settle(NSFileManager::simulated(), profile.storage, &NSFileManager::Simulated::documentsPath);
 }
 
 }  // namespace dvz

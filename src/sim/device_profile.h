@@ -4,9 +4,14 @@
 
 #include "platform/capture/capture_device.h"
 #include "platform/device/device_info.h"
+#include "platform/device/ui_device.h"
+#include "platform/foundation/file_manager.h"
 #include "platform/location/location_manager.h"
 #include "platform/media/audio_session.h"
+#include "platform/motion/altimeter.h"
+#include "platform/motion/motion_manager.h"
 #include "platform/motion/sensor_recorder.h"
+#include "platform/radios/telephony.h"
 
 namespace dvz {
 
@@ -20,11 +25,17 @@ struct DeviceProfile {
   AVAudioSession::Simulated audio;
   CLLocationManager::Simulated location;
   CMSensorRecorder::Simulated motion;
+  CMMotionManager::Simulated sensors;  // accelerometer, gyroscope, magnetometer, device motion
+  CMAltimeter::Simulated altimeter;
+  UIDevice::Simulated battery;
+  CTTelephonyNetworkInfo::Simulated cellular;
+  NSFileManager::Simulated storage;  // its documentsPath is the platform's to make
 };
 
 // The phone the simulator is when no profile is given: "iPhone14,5", 390 x 844 points, a top
 // safe-area inset of 47, output volume 0.5, every permission not yet determined and allowed when
-// asked. The same as resources/devices/default.json.
+// asked, every sensor and the barometer working, unplugged, 4 GiB of memory, an LTE SIM and a
+// sound disk. The same as resources/devices/default.json.
 const DeviceProfile& builtInProfile();
 // The built-in profile's JSON text.
 const char* builtInProfileText();
@@ -35,7 +46,8 @@ DeviceProfile parseProfile(const std::string& text, const std::string& name);
 DeviceProfile loadProfile(const std::string& path);
 
 // Makes the device the profile describes: the device information and every service's simulated
-// settings. Call it before the application starts.
+// settings. What the platform records in those settings itself (its call logs, the documents
+// folder it made) stays as it is. Call it before the application starts.
 void applyProfile(const DeviceProfile& profile);
 
 }  // namespace dvz

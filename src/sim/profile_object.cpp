@@ -71,8 +71,31 @@ void ProfileObject::readNumber(const char* key, float& out, double min, double m
   out = static_cast<float>(d);
 }
 
+void ProfileObject::readWholeNumber(const char* key, std::uint64_t& out, std::uint64_t min,
+                                    std::uint64_t max) {
+  const auto* v = take(key);
+  if (!v) return;
+  // nlohmann keeps 4.0 and 1e3 as floating-point numbers and every non-negative integer as
+  // unsigned, so only the written form of a whole number passes.
+  const bool whole = v->is_number_unsigned();
+  const std::uint64_t n = whole ? v->get<std::uint64_t>() : 0;
+  if (!whole || n < min || n > max) {
+    fail(key, "a whole number from " + std::to_string(min) + " to " + std::to_string(max), *v);
+  }
+  out = n;
+}
+
+void ProfileObject::readWholeNumber(const char* key, std::int64_t& out, std::int64_t min,
+                                    std::int64_t max) {
+  // Only the profile's non-negative quantities use this: its times in milliseconds.
+  std::uint64_t n = static_cast<std::uint64_t>(out);
+  readWholeNumber(key, n, static_cast<std::uint64_t>(min), static_cast<std::uint64_t>(max));
+  out = static_cast<std::int64_t>(n);
+}
+
 std::size_t ProfileObject::indexOfName(const char* key, const nlohmann::json& value,
-                                       const std::vector<std::string_view>& names) const {
+                                       const std::vector<std::string_view>& names,
+                                       bool orNull) const {
   if (value.is_string()) {
     const auto& text = value.get_ref<const std::string&>();
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -83,6 +106,7 @@ std::size_t ProfileObject::indexOfName(const char* key, const nlohmann::json& va
   for (std::size_t i = 0; i < names.size(); ++i) {
     expected += (i == 0 ? " \"" : ", \"") + std::string(names[i]) + "\"";
   }
+  if (orNull) expected += ", or null";
   fail(key, expected, value);
 }
 

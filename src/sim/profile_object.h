@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,9 +30,23 @@ class ProfileObject {
   void readBool(const char* key, bool& out);
   void readNumber(const char* key, double& out, double min, double max);
   void readNumber(const char* key, float& out, double min, double max);
+  // Counts and times: no fraction, no exponent.
+  void readWholeNumber(const char* key, std::uint64_t& out, std::uint64_t min, std::uint64_t max);
+  void readWholeNumber(const char* key, std::int64_t& out, std::int64_t min, std::int64_t max);
   template <class E>
   void readName(const char* key, E& out, const Names<E>& names) {
     if (const auto* v = take(key)) out = names.at(indexOfName(key, *v, namesOf(names))).second;
+  }
+  // The same, where null says "none".
+  template <class E>
+  void readNameOrNull(const char* key, std::optional<E>& out, const Names<E>& names) {
+    const auto* v = take(key);
+    if (!v) return;
+    if (v->is_null()) {
+      out.reset();
+      return;
+    }
+    out = names.at(indexOfName(key, *v, namesOf(names), true)).second;
   }
 
   // A nested object; an absent key gives an empty one.
@@ -44,7 +60,7 @@ class ProfileObject {
  private:
   const nlohmann::json* take(const char* key);
   std::size_t indexOfName(const char* key, const nlohmann::json& value,
-                          const std::vector<std::string_view>& names) const;
+                          const std::vector<std::string_view>& names, bool orNull = false) const;
   template <class E>
   static std::vector<std::string_view> namesOf(const Names<E>& names) {
     std::vector<std::string_view> out;

@@ -1,7 +1,14 @@
 #include "sim/profile_sections.h"
 
+#include "sim/device_names.h"
+
 namespace dvz {
 namespace {
+
+// The longest time a sensor setting may name, as for the operator's commands: a day.
+constexpr std::int64_t kLongestMs = 24LL * 60 * 60 * 1000;
+// More memory than any handheld has; a larger number is a typing slip.
+constexpr std::uint64_t kMostMemoryBytes = 1ULL << 40;
 
 const ProfileObject::Names<PermissionAnswer> kAnswers = {
     {"allow", PermissionAnswer::Allow},
@@ -26,9 +33,63 @@ void readAudio(ProfileObject& audio, DeviceProfile& profile) {
   audio.readNumber("outputVolume", profile.audio.outputVolume, 0, 1);
 }
 
+void readMotionSensor(ProfileObject& sensor, CMMotionManager::Sensor& out) {
+  sensor.readBool("available", out.available);
+  sensor.readName("behaviour", out.behaviour, sensorBehaviourNames());
+  sensor.readWholeNumber("firstSampleMs", out.firstSampleMs, 0, kLongestMs);
+  sensor.readWholeNumber("stopsAfterMs", out.stopsAfterMs, 0, kLongestMs);
+}
+
+void readAltimeter(ProfileObject& altimeter, CMAltimeter::Simulated& out) {
+  altimeter.readBool("available", out.available);
+  altimeter.readName("behaviour", out.behaviour, sensorBehaviourNames());
+  altimeter.readNumber("pressure", out.pressure, 0, 200);
+  altimeter.readWholeNumber("firstUpdateMs", out.firstUpdateMs, 0, kLongestMs);
+  // A repeating update needs time between its turns.
+  altimeter.readWholeNumber("updateIntervalMs", out.updateIntervalMs, 1, kLongestMs);
+  altimeter.readWholeNumber("stopsAfterMs", out.stopsAfterMs, 0, kLongestMs);
+}
+
 void readMotion(ProfileObject& motion, DeviceProfile& profile) {
   motion.readBool("accelerometerRecordingAvailable",
                   profile.motion.accelerometerRecordingAvailable);
+  static const std::pair<const char*, CMMotionStream> streams[] = {
+      {"accelerometer", CMMotionStream::Accelerometer},
+      {"gyroscope", CMMotionStream::Gyro},
+      {"magnetometer", CMMotionStream::Magnetometer},
+      {"deviceMotion", CMMotionStream::DeviceMotion},
+  };
+  for (const auto& [key, stream] : streams) {
+    ProfileObject sensor = motion.object(key);
+    readMotionSensor(sensor, profile.sensors.sensor(stream));
+    sensor.finish();
+  }
+  ProfileObject altimeter = motion.object("altimeter");
+  readAltimeter(altimeter, profile.altimeter);
+  altimeter.finish();
+}
+
+void readBattery(ProfileObject& battery, DeviceProfile& profile) {
+  battery.readName("state", profile.battery.batteryState, batteryStateNames());
+}
+
+void readMemory(ProfileObject& memory, DeviceProfile& profile) {
+  memory.readWholeNumber("physicalBytes", profile.device.physicalMemory, 0, kMostMemoryBytes);
+}
+
+// null: no SIM.
+void readCellular(ProfileObject& cellular, DeviceProfile& profile) {
+  cellular.readNameOrNull("radioAccessTechnology", profile.cellular.radioAccessTechnology,
+                          radioTechnologyNames());
+}
+
+void readStorage(ProfileObject& storage, DeviceProfile& profile) {
+  NSFileManager::Simulated& disk = profile.storage;
+  storage.readBool("documentsFolder", disk.hasDocumentsFolder);
+  storage.readBool("diskFull", disk.diskFull);
+  storage.readBool("readFails", disk.readFails);
+  storage.readBool("writesAltered", disk.writesAltered);
+  storage.readBool("removeFails", disk.removeFails);
 }
 
 void readCameraPermission(ProfileObject& camera, DeviceProfile& profile) {
@@ -68,13 +129,7 @@ void readLocationPermission(ProfileObject& location, DeviceProfile& profile) {
 }
 
 void readMotionPermission(ProfileObject& motion, DeviceProfile& profile) {
-  motion.readName("status", profile.motion.authorizationStatus,
-                  ProfileObject::Names<CMAuthorizationStatus>{
-                      {"notDetermined", CMAuthorizationStatus::NotDetermined},
-                      {"restricted", CMAuthorizationStatus::Restricted},
-                      {"denied", CMAuthorizationStatus::Denied},
-                      {"authorized", CMAuthorizationStatus::Authorized},
-                  });
+  motion.readName("status", profile.motion.authorizationStatus, motionStatusNames());
   motion.readName("answer", profile.motion.answer, kAnswers);
 }
 
@@ -100,6 +155,10 @@ const std::vector<ProfileSection>& profileSections() {
       {"screen", readScreen},
       {"audio", readAudio},
       {"motion", readMotion},
+      {"battery", readBattery},
+      {"memory", readMemory},
+      {"cellular", readCellular},
+      {"storage", readStorage},
       {"permissions", readPermissions},
   };
   return sections;

@@ -1,16 +1,21 @@
 #include "sim/device_profile.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "hardware_text.h"
+#include "platform/dispatch/operation_queue.h"
 #include "sim/sim_error.h"
 #include "sim_fixture.h"
 
 namespace dvz::simtest {
 namespace {
+
+using ::testing::ElementsAre;
 
 const std::string kDevices = std::string(DEVIZE_SOURCE_DIR) + "/resources/devices/";
 
@@ -71,12 +76,16 @@ TEST_F(DeviceProfileTest, ShippedProfilesDescribeTheirDevices) {
     const char* model;
     double width, height, top;
     int major;
+    std::uint64_t memory;
+    const char* cellular;
   };
   const Case cases[] = {
-      {"default.json", "iPhone14,5", 390, 844, 47, 17},
-      {"iphone-se.json", "iPhone8,4", 320, 568, 20, 15},
-      {"ipad.json", "iPad13,1", 820, 1180, 24, 17},
-      {"operator-answers.json", "iPhone14,5", 390, 844, 47, 17},
+      {"default.json", "iPhone14,5", 390, 844, 47, 17, 4ull << 30, "CTRadioAccessTechnologyLTE"},
+      {"iphone-se.json", "iPhone8,4", 320, 568, 20, 15, 2ull << 30, "CTRadioAccessTechnologyLTE"},
+      {"ipad.json", "iPad13,1", 820, 1180, 24, 17, 4ull << 30, "no SIM"},
+      {"operator-answers.json", "iPhone14,5", 390, 844, 47, 17, 4ull << 30,
+       "CTRadioAccessTechnologyLTE"},
+      {"faulty-sensors.json", "iPhone14,5", 390, 844, 47, 17, 4ull << 30, "no SIM"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -87,6 +96,8 @@ TEST_F(DeviceProfileTest, ShippedProfilesDescribeTheirDevices) {
     EXPECT_EQ(d.screenHeight, c.height);
     EXPECT_EQ(d.safeAreaInsets.top, c.top);
     EXPECT_EQ(systemMajorVersion(), c.major);
+    EXPECT_EQ(NSProcessInfo::processInfo().physicalMemory(), c.memory);
+    EXPECT_EQ(hardwareText("cellular"), c.cellular);
   }
   // Every file in the folder is one of the cases, so none goes untried.
   std::size_t files = 0;
@@ -94,6 +105,121 @@ TEST_F(DeviceProfileTest, ShippedProfilesDescribeTheirDevices) {
     files += entry.path().extension() == ".json";
   }
   EXPECT_EQ(files, std::size(cases));
+}
+
+TEST_F(DeviceProfileTest, TheFaultySensorsPhoneFailsWhereItsDescriptionSays) {
+  applyProfile(loadProfile(kDevices + "faulty-sensors.json"));
+  EXPECT_EQ(hardwareText("sensors"),
+            "accelerometer stopping, gyroscope missing, magnetometer silent, device-motion "
+            "working, altimeter missing");
+  EXPECT_EQ(hardwareText("cellular"), "no SIM");
+  EXPECT_EQ(hardwareText("disk"), "documents folder, full");
+  EXPECT_EQ(hardwareText("battery"), "unplugged");
+}
+
+TEST_F(DeviceProfileTest, TheBuiltInHardwareIsThePlatformsOwnDefaultDevice) {
+  // A test without a profile sees the platform's defaults; the simulator without one, the
+  // built-in profile. They must be the same device.
+  const char* services[] = {"sensors", "timings", "battery", "memory", "cellular", "disk"};
+  std::vector<std::string> platform;
+  for (const char* service : services) platform.push_back(hardwareText(service));
+  applyProfile(builtInProfile());
+  for (std::size_t i = 0; i < std::size(services); ++i) {
+    SCOPED_TRACE(services[i]);
+    EXPECT_EQ(hardwareText(services[i]), platform[i]);
+  }
+  EXPECT_EQ(hardwareText("sensors"),
+            "accelerometer working, gyroscope working, magnetometer working, device-motion "
+            "working, altimeter working");
+  EXPECT_EQ(hardwareText("cellular"), "CTRadioAccessTechnologyLTE");
+}
+
+TEST_F(DeviceProfileTest, TheHardwareKeysReachTheServicesTheyDescribe) {
+  struct Case {
+    const char* text;
+    const char* service;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"motion": {"gyroscope": {"available": false}}})", "sensors",
+       "accelerometer working, gyroscope missing, magnetometer working, device-motion working, "
+       "altimeter working"},
+      {R"({"motion": {"accelerometer": {"behaviour": "stopping"},
+                      "magnetometer": {"behaviour": "silent"},
+                      "deviceMotion": {"available": false},
+                      "altimeter": {"behaviour": "silent"}}})",
+       "sensors",
+       "accelerometer stopping, gyroscope working, magnetometer silent, device-motion missing, "
+       "altimeter silent"},
+      {R"({"motion": {"altimeter": {"available": false}}})", "sensors",
+       "accelerometer working, gyroscope working, magnetometer working, device-motion working, "
+       "altimeter missing"},
+      {R"({"motion": {"gyroscope": {"firstSampleMs": 0, "stopsAfterMs": 86400000},
+                      "altimeter": {"pressure": 95.5, "firstUpdateMs": 0,
+                                    "updateIntervalMs": 1, "stopsAfterMs": 2000}}})",
+       "timings",
+       "accelerometer 10/500, gyroscope 0/86400000, magnetometer 10/500, device-motion 10/500, "
+       "altimeter 0/1/2000 at 95.5 kPa"},
+      {R"({"motion": {"deviceMotion": {"firstSampleMs": 250}}})", "timings",
+       "accelerometer 10/500, gyroscope 10/500, magnetometer 10/500, device-motion 250/500, "
+       "altimeter 100/1000/500 at 101.325 kPa"},
+      {R"({"battery": {"state": "unknown"}})", "battery", "unknown"},
+      {R"({"battery": {"state": "charging"}})", "battery", "charging"},
+      {R"({"battery": {"state": "full"}})", "battery", "full"},
+      {R"({"memory": {"physicalBytes": 0}})", "memory", "0"},
+      {R"({"memory": {"physicalBytes": 2147483648}})", "memory", "2147483648"},
+      {R"({"memory": {"physicalBytes": 1099511627776}})", "memory", "1099511627776"},
+      {R"({"cellular": {"radioAccessTechnology": null}})", "cellular", "no SIM"},
+      {R"({"cellular": {}})", "cellular", "CTRadioAccessTechnologyLTE"},
+      {R"({"storage": {"documentsFolder": false}})", "disk", "no documents folder"},
+      {R"({"storage": {"diskFull": true, "removeFails": true}})", "disk",
+       "documents folder, full, remove fails"},
+      {R"({"storage": {"readFails": true, "writesAltered": true}})", "disk",
+       "documents folder, read fails, writes altered"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    resetServices();
+    applyProfile(parseProfile(c.text, "p.json"));
+    EXPECT_EQ(hardwareText(c.service), c.expected);
+  }
+  // Every technology by its constant's name without the prefix.
+  for (const char* name : {"GPRS", "Edge", "WCDMA", "HSDPA", "HSUPA", "CDMA1x", "CDMAEVDORev0",
+                           "CDMAEVDORevA", "CDMAEVDORevB", "eHRPD", "LTE", "NRNSA", "NR"}) {
+    SCOPED_TRACE(name);
+    applyProfile(parseProfile(
+        std::string(R"({"cellular": {"radioAccessTechnology": ")") + name + "\"}}", "p.json"));
+    EXPECT_EQ(CTTelephonyNetworkInfo().currentRadioAccessTechnology(),
+              std::string("CTRadioAccessTechnology") + name);
+  }
+}
+
+TEST_F(DeviceProfileTest, ApplyingAProfileKeepsWhatThePlatformRecordedItself) {
+  CMMotionManager manager;
+  manager.startGyroUpdates();
+  CMAltimeter altimeter;
+  altimeter.startRelativeAltitudeUpdatesToQueue(NSOperationQueue::mainQueue(),
+                                                [](auto, auto) {});
+  UIDevice::currentDevice().setBatteryMonitoringEnabled(true);
+  NSFileManager& files = NSFileManager::defaultManager();
+  const auto documents = files.URLsForDirectory_inDomains(NSSearchPathDirectory::DocumentDirectory,
+                                                          NSSearchPathDomainMask::UserDomainMask);
+  ASSERT_EQ(documents.size(), 1u);
+  const std::string made = NSFileManager::simulated().documentsPath;
+  ASSERT_FALSE(made.empty());
+
+  applyProfile(parseProfile(R"({"motion": {"gyroscope": {"behaviour": "silent"}},
+                                "battery": {"state": "full"}, "storage": {"diskFull": true}})",
+                            "p.json"));
+  EXPECT_THAT(CMMotionManager::simulated().calls, ElementsAre("start gyroscope"));
+  EXPECT_THAT(CMAltimeter::simulated().calls, ElementsAre("start"));
+  EXPECT_THAT(UIDevice::simulated().monitoringCalls, ElementsAre(true));
+  EXPECT_EQ(NSFileManager::simulated().documentsPath, made);
+  // ...and the profile's settings did arrive.
+  EXPECT_EQ(UIDevice::currentDevice().batteryState(), UIDeviceBatteryState::Full);
+  EXPECT_EQ(hardwareText("disk"), "documents folder, full");
+  EXPECT_EQ(CMMotionManager::simulated().sensor(CMMotionStream::Gyro).behaviour,
+            CMSensorBehaviour::Silent);
 }
 
 TEST_F(DeviceProfileTest, AProfileNamesOnlyWhatDiffersFromTheBuiltInOne) {
@@ -156,6 +282,78 @@ TEST_F(DeviceProfileTest, ABadProfileGetsOneMessageNamingTheFileAndTheKey) {
        "p.json: 'systemVersion' must be a version such as \"17.5\", not \"seventeen\""},
       {R"({"screen": 390})", "p.json: 'screen' must be a JSON object, not 390"},
       {R"([1, 2])", "p.json: the profile must be a JSON object, not [1,2]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(errorOf(c.text), c.message);
+  }
+}
+
+TEST_F(DeviceProfileTest, ABadHardwareValueIsNamedWithWhatTheKeyTakes) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"motion": {"barometer": {}}})", "p.json: unknown key 'motion.barometer'"},
+      {R"({"motion": {"gyroscope": {"availabel": true}}})",
+       "p.json: unknown key 'motion.gyroscope.availabel'"},
+      {R"({"motion": {"gyroscope": {"behaviour": "broken"}}})",
+       "p.json: 'motion.gyroscope.behaviour' must be one of \"working\", \"silent\", "
+       "\"stopping\", not \"broken\""},
+      {R"({"motion": {"magnetometer": {"available": "no"}}})",
+       "p.json: 'motion.magnetometer.available' must be true or false, not \"no\""},
+      {R"({"motion": {"accelerometer": {"firstSampleMs": -1}}})",
+       "p.json: 'motion.accelerometer.firstSampleMs' must be a whole number from 0 to 86400000, "
+       "not -1"},
+      {R"({"motion": {"deviceMotion": {"stopsAfterMs": 2.5}}})",
+       "p.json: 'motion.deviceMotion.stopsAfterMs' must be a whole number from 0 to 86400000, "
+       "not 2.5"},
+      {R"({"motion": {"deviceMotion": {"stopsAfterMs": 86400001}}})",
+       "p.json: 'motion.deviceMotion.stopsAfterMs' must be a whole number from 0 to 86400000, "
+       "not 86400001"},
+      {R"({"motion": {"altimeter": {"updateIntervalMs": 0}}})",
+       "p.json: 'motion.altimeter.updateIntervalMs' must be a whole number from 1 to 86400000, "
+       "not 0"},
+      {R"({"motion": {"altimeter": {"firstUpdateMs": "soon"}}})",
+       "p.json: 'motion.altimeter.firstUpdateMs' must be a whole number from 0 to 86400000, "
+       "not \"soon\""},
+      {R"({"motion": {"altimeter": {"pressure": "high"}}})",
+       "p.json: 'motion.altimeter.pressure' must be a number from 0 to 200, not \"high\""},
+      {R"({"motion": {"altimeter": {"behaviour": "missing"}}})",
+       "p.json: 'motion.altimeter.behaviour' must be one of \"working\", \"silent\", "
+       "\"stopping\", not \"missing\""},
+      {R"({"motion": {"altimeter": true}})",
+       "p.json: 'motion.altimeter' must be a JSON object, not true"},
+      {R"({"battery": {"state": "charged"}})",
+       "p.json: 'battery.state' must be one of \"unknown\", \"unplugged\", \"charging\", "
+       "\"full\", not \"charged\""},
+      {R"({"battery": "full"})", "p.json: 'battery' must be a JSON object, not \"full\""},
+      {R"({"memory": {"physicalBytes": 4e9}})",
+       "p.json: 'memory.physicalBytes' must be a whole number from 0 to 1099511627776, not "
+       "4000000000.0"},
+      {R"({"memory": {"physicalBytes": "4 GB"}})",
+       "p.json: 'memory.physicalBytes' must be a whole number from 0 to 1099511627776, not "
+       "\"4 GB\""},
+      {R"({"memory": {"physicalBytes": 1099511627777}})",
+       "p.json: 'memory.physicalBytes' must be a whole number from 0 to 1099511627776, not "
+       "1099511627777"},
+      {R"({"cellular": {"radioAccessTechnology": "4G"}})",
+       "p.json: 'cellular.radioAccessTechnology' must be one of \"GPRS\", \"Edge\", \"WCDMA\", "
+       "\"HSDPA\", \"HSUPA\", \"CDMA1x\", \"CDMAEVDORev0\", \"CDMAEVDORevA\", \"CDMAEVDORevB\", "
+       "\"eHRPD\", \"LTE\", \"NRNSA\", \"NR\", or null, not \"4G\""},
+      {R"({"cellular": {"radioAccessTechnology": "CTRadioAccessTechnologyLTE"}})",
+       "p.json: 'cellular.radioAccessTechnology' must be one of \"GPRS\", \"Edge\", \"WCDMA\", "
+       "\"HSDPA\", \"HSUPA\", \"CDMA1x\", \"CDMAEVDORev0\", \"CDMAEVDORevA\", \"CDMAEVDORevB\", "
+       "\"eHRPD\", \"LTE\", \"NRNSA\", \"NR\", or null, not \"CTRadioAccessTechnologyLTE\""},
+      {R"({"cellular": {"radioAccessTechnology": false}})",
+       "p.json: 'cellular.radioAccessTechnology' must be one of \"GPRS\", \"Edge\", \"WCDMA\", "
+       "\"HSDPA\", \"HSUPA\", \"CDMA1x\", \"CDMAEVDORev0\", \"CDMAEVDORevA\", \"CDMAEVDORevB\", "
+       "\"eHRPD\", \"LTE\", \"NRNSA\", \"NR\", or null, not false"},
+      {R"({"storage": {"diskFull": 1}})",
+       "p.json: 'storage.diskFull' must be true or false, not 1"},
+      {R"({"storage": {"documentsPath": "/tmp"}})",
+       "p.json: unknown key 'storage.documentsPath'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -86,8 +86,12 @@ void CMMotionManager::start(CMMotionStream stream, std::function<void()> deliver
   simulated().calls.push_back(std::string("start ") + streamName(stream));
   if (!available(stream)) return;
   Stream& s = streams_[index(stream)];
-  if (deliver) s.deliver = std::move(deliver);
-  if (s.active) return;  // a running stream goes on as it is
+  if (s.active) {
+    // A running stream goes on as it is; a new handler takes over from the old one.
+    if (deliver) s.deliver = std::move(deliver);
+    return;
+  }
+  s.deliver = std::move(deliver);  // a stream that stopped by itself forgets its old handler
 
   s.active = true;
   s.startedAt = MainQueue::main().now();

@@ -1,0 +1,118 @@
+#include "sim/device_commands.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/device/ui_device.h"
+#include "platform/foundation/file_manager.h"
+#include "platform/motion/altimeter.h"
+#include "platform/motion/motion_manager.h"
+#include "platform/motion/sensor_recorder.h"
+#include "platform/radios/telephony.h"
+#include "sim/device_names.h"
+
+namespace dvz {
+namespace {
+
+// The sensors as the operator names them; the altimeter is none of the motion streams.
+const std::vector<std::string_view> kSensorNames = {"accelerometer", "gyroscope", "magnetometer",
+                                                    "device-motion", "altimeter"};
+constexpr CMMotionStream kStreams[] = {CMMotionStream::Accelerometer, CMMotionStream::Gyro,
+                                       CMMotionStream::Magnetometer, CMMotionStream::DeviceMotion};
+constexpr std::size_t kAltimeter = 4;
+
+// A sensor's behaviour, or none when it goes missing.
+std::optional<CMSensorBehaviour> sensorState(const CommandArgs& args, std::size_t i) {
+  std::vector<std::string_view> words = wordsOf(sensorBehaviourNames());
+  words.push_back("missing");
+  const std::size_t state = args.oneOf(i, words);
+  if (state == words.size() - 1) return std::nullopt;
+  return sensorBehaviourNames()[state].second;
+}
+
+void setSensor(std::size_t sensor, std::optional<CMSensorBehaviour> behaviour) {
+  if (sensor == kAltimeter) {
+    CMAltimeter::Simulated& altimeter = CMAltimeter::simulated();
+    altimeter.available = behaviour.has_value();
+    if (behaviour) altimeter.behaviour = *behaviour;
+    return;
+  }
+  const CMMotionStream stream = kStreams[sensor];
+  if (!behaviour) return CMMotionManager::Simulated::setAvailable(stream, false);
+  CMMotionManager::Simulated::setAvailable(stream, true);
+  CMMotionManager::Simulated::setBehaviour(stream, *behaviour);
+}
+
+// A step that changes the device and is done.
+OperatorStepPtr actNow(std::function<void()> change) {
+  return makeStep([change = std::move(change)](StepControl& control) {
+    change();
+    control.done();
+  });
+}
+
+}  // namespace
+
+OperatorStepPtr parseSensorCommand(const CommandArgs& args) {
+  args.expectCount(2, 2, "the sensor and working, silent, stopping or missing");
+  const std::size_t sensor = args.oneOf(0, kSensorNames);
+  const std::optional<CMSensorBehaviour> behaviour = sensorState(args, 1);
+  return actNow([sensor, behaviour] { setSensor(sensor, behaviour); });
+}
+
+OperatorStepPtr parsePermissionCommand(const CommandArgs& args) {
+  args.expectCount(2, 2, "the service and its status");
+  if (args.text(0) != "motion") {
+    args.fail("'" + args.text(0) + "' is not a service this command knows; it sets motion only");
+  }
+  const CMAuthorizationStatus status =
+      motionStatusNames()[args.oneOf(1, wordsOf(motionStatusNames()))].second;
+  return actNow([status] { CMSensorRecorder::simulated().authorizationStatus = status; });
+}
+
+OperatorStepPtr parseBatteryCommand(const CommandArgs& args) {
+  args.expectCount(1, 1, "the battery state");
+  const UIDeviceBatteryState state =
+      batteryStateNames()[args.oneOf(0, wordsOf(batteryStateNames()))].second;
+  return actNow([state] { UIDevice::simulated().batteryState = state; });
+}
+
+OperatorStepPtr parseCellularCommand(const CommandArgs& args) {
+  args.expectCount(1, 1, "the radio access technology or none");
+  std::vector<std::string_view> words = wordsOf(radioTechnologyNames());
+  words.push_back("none");
+  const std::size_t choice = args.oneOf(0, words);
+  std::optional<std::string> technology;
+  if (choice + 1 < words.size()) technology = radioTechnologyNames()[choice].second;
+  return actNow([technology] {
+    CTTelephonyNetworkInfo::simulated().radioAccessTechnology = technology;
+  });
+}
+
+OperatorStepPtr parseDiskCommand(const CommandArgs& args) {
+  args.expectCount(1, 1, "full or ok");
+  const bool full = args.oneOf(0, {"full", "ok"}) == 0;
+  return actNow([full] { NSFileManager::simulated().diskFull = full; });
+}
+
+const std::vector<CommandDefinition>& deviceCommands() {
+  static const std::vector<CommandDefinition> commands = {
+      {"sensor", "sensor NAME STATE",
+       "set sensor NAME (accelerometer, gyroscope, magnetometer, device-motion, altimeter) "
+       "working, silent, stopping or missing",
+       parseSensorCommand},
+      {"permission", "permission motion STATUS",
+       "set the motion permission to notDetermined, restricted, denied or authorized",
+       parsePermissionCommand},
+      {"battery", "battery STATE", "set the battery unknown, unplugged, charging or full",
+       parseBatteryCommand},
+      {"cellular", "cellular TECH|none",
+       "attach the cellular radio with TECH (GPRS, Edge, ..., LTE, NRNSA, NR), or take the SIM out",
+       parseCellularCommand},
+      {"disk", "disk full|ok", "fill the disk, so that every write fails, or free it again",
+       parseDiskCommand},
+  };
+  return commands;
+}
+
+}  // namespace dvz

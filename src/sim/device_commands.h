@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+#include "sim/operator_command.h"
+
+namespace dvz {
+
+// The operator's commands that change the simulated hardware while the application runs, in the
+// order --help lists them; each acts at once:
+//   sensor NAME STATE           a motion sensor or the barometer works, goes silent, stops or
+//                               goes missing (running streams hear it at once)
+//   permission motion STATUS    the motion permission's status
+//   battery STATE               the battery's state
+//   cellular TECH|none          the radio's access technology, or no SIM
+//   disk full|ok                whether the disk is out of space
+// The command table takes these rows as they are.
+const std::vector<CommandDefinition>& deviceCommands();
+
+OperatorStepPtr parseSensorCommand(const CommandArgs& args);
+OperatorStepPtr parsePermissionCommand(const CommandArgs& args);
+OperatorStepPtr parseBatteryCommand(const CommandArgs& args);
+OperatorStepPtr parseCellularCommand(const CommandArgs& args);
+OperatorStepPtr parseDiskCommand(const CommandArgs& args);
+
+}  // namespace dvz

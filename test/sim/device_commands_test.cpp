@@ -1,0 +1,213 @@
+#include "sim/device_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "hardware_text.h"
+#include "platform/dispatch/operation_queue.h"
+#include "sim/sim_error.h"
+#include "sim_fixture.h"
+
+namespace dvz::simtest {
+namespace {
+
+class Outcome final : public StepControl {
+ public:
+  void done() override { ended = true; }
+  void fail(const std::string& why) override { failure = why; }
+  void after(Duration, Task) override {}
+  void every(Duration, Task) override {}
+  void stopRunning() override {}
+  bool ended = false;
+  std::optional<std::string> failure;
+};
+
+class DeviceCommandsTest : public SimTest {
+ protected:
+  // Parses the line as a script would and runs it; these commands end as they start.
+  static void run(const std::string& line) {
+    const auto command = parseCommandLine(line, SourceLine{"s.txt", 1});
+    ASSERT_TRUE(command.has_value());
+    Outcome outcome;
+    command->step->start(outcome);
+    EXPECT_TRUE(outcome.ended) << line;
+    EXPECT_FALSE(outcome.failure) << *outcome.failure;
+  }
+
+  static std::string errorOf(const std::string& line) {
+    try {
+      parseCommandLine(line, SourceLine{"s.txt", 1});
+    } catch (const SimError& e) {
+      return e.what();
+    }
+    return "(no error)";
+  }
+};
+
+TEST_F(DeviceCommandsTest, EachCommandLeavesTheHardwareItNames) {
+  struct Case {
+    const char* lines;  // run one after another on a fresh device
+    const char* service;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"sensor gyroscope missing", "sensors",
+       "accelerometer working, gyroscope missing, magnetometer working, device-motion working, "
+       "altimeter working"},
+      {"sensor accelerometer stopping\nsensor magnetometer silent\nsensor device-motion missing",
+       "sensors",
+       "accelerometer stopping, gyroscope working, magnetometer silent, device-motion missing, "
+       "altimeter working"},
+      {"sensor altimeter silent", "sensors",
+       "accelerometer working, gyroscope working, magnetometer working, device-motion working, "
+       "altimeter silent"},
+      {"sensor altimeter missing", "sensors",
+       "accelerometer working, gyroscope working, magnetometer working, device-motion working, "
+       "altimeter missing"},
+      // A missing sensor keeps its behaviour for when it comes back; a state brings it back.
+      {"sensor gyroscope silent\nsensor gyroscope missing", "sensors",
+       "accelerometer working, gyroscope missing, magnetometer working, device-motion working, "
+       "altimeter working"},
+      {"sensor gyroscope missing\nsensor gyroscope stopping\nsensor altimeter missing\n"
+       "sensor altimeter working",
+       "sensors",
+       "accelerometer working, gyroscope stopping, magnetometer working, device-motion working, "
+       "altimeter working"},
+      {"sensor magnetometer silent", "timings",
+       "accelerometer 10/500, gyroscope 10/500, magnetometer 10/500, device-motion 10/500, "
+       "altimeter 100/1000/500 at 101.325 kPa"},
+      {"permission motion authorized", "motion permission", "authorized"},
+      {"permission motion denied", "motion permission", "denied"},
+      {"permission motion restricted", "motion permission", "restricted"},
+      {"permission motion denied\npermission motion notDetermined", "motion permission",
+       "notDetermined"},
+      {"battery charging", "battery", "charging"},
+      {"battery full", "battery", "full"},
+      {"battery full\nbattery unknown", "battery", "unknown"},
+      {"battery charging\nbattery unplugged", "battery", "unplugged"},
+      {"cellular NR", "cellular", "CTRadioAccessTechnologyNR"},
+      {"cellular CDMAEVDORevA", "cellular", "CTRadioAccessTechnologyCDMAEVDORevA"},
+      {"cellular eHRPD", "cellular", "CTRadioAccessTechnologyeHRPD"},
+      {"cellular none", "cellular", "no SIM"},
+      {"cellular none\ncellular GPRS", "cellular", "CTRadioAccessTechnologyGPRS"},
+      {"disk full", "disk", "documents folder, full"},
+      {"disk full\ndisk ok", "disk", "documents folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    resetServices();
+    for (const auto& command : script(c.lines)) run(command.text);
+    EXPECT_EQ(hardwareText(c.service), c.expected);
+  }
+}
+
+TEST_F(DeviceCommandsTest, RunningStreamsHearTheirSensorAtOnce) {
+  CMMotionManager manager;
+  manager.startAccelerometerUpdates();
+  manager.startGyroUpdates();
+  manager.startMagnetometerUpdates();
+  int motions = 0;
+  manager.startDeviceMotionUpdatesToQueue(NSOperationQueue::mainQueue(),
+                                          [&](auto, auto) { ++motions; });
+  advanceMs(100);
+  ASSERT_TRUE(manager.isAccelerometerActive() && manager.isGyroActive() &&
+              manager.isMagnetometerActive() && manager.isDeviceMotionActive());
+  ASSERT_GT(motions, 0);
+
+  run("sensor accelerometer missing");
+  EXPECT_FALSE(manager.isAccelerometerActive());
+  EXPECT_FALSE(manager.isAccelerometerAvailable());
+  run("sensor gyroscope stopping");
+  EXPECT_FALSE(manager.isGyroActive());
+  EXPECT_TRUE(manager.isGyroAvailable());
+  EXPECT_TRUE(manager.isMagnetometerActive()) << "the other streams run on";
+
+  // A silent sensor keeps its stream running but delivers nothing until it works again.
+  run("sensor device-motion silent");
+  const int beforeSilence = motions;
+  advanceMs(500);
+  EXPECT_TRUE(manager.isDeviceMotionActive());
+  EXPECT_EQ(motions, beforeSilence);
+  run("sensor device-motion working");
+  advanceMs(100);
+  EXPECT_GT(motions, beforeSilence);
+
+  // Back from missing, the sensor starts again when the application asks.
+  run("sensor accelerometer working");
+  EXPECT_FALSE(manager.isAccelerometerActive());
+  manager.startAccelerometerUpdates();
+  EXPECT_TRUE(manager.isAccelerometerActive());
+}
+
+TEST_F(DeviceCommandsTest, ARunningAltimeterHearsItsBarometerGoMissing) {
+  CMAltimeter altimeter;
+  std::vector<std::string> updates;
+  altimeter.startRelativeAltitudeUpdatesToQueue(
+      NSOperationQueue::mainQueue(), [&](std::shared_ptr<const CMAltitudeData> data, NSErrorPtr e) {
+        updates.push_back(data ? "pressure " + std::to_string(static_cast<int>(data->pressure))
+                               : "error " + std::to_string(e->code));
+      });
+  advanceMs(100);
+  run("sensor altimeter silent");
+  advanceMs(1000);
+  run("sensor altimeter missing");
+  advanceMs(1000);
+  EXPECT_EQ(updates, (std::vector<std::string>{"pressure 101", "error 109"}));
+  EXPECT_FALSE(CMAltimeter::isRelativeAltitudeAvailable());
+}
+
+TEST_F(DeviceCommandsTest, ABadLineSaysWhatTheCommandTakes) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"sensor",
+       "s.txt:1: sensor: missing the sensor and working, silent, stopping or missing (usage: "
+       "sensor NAME STATE)"},
+      {"sensor gyroscope",
+       "s.txt:1: sensor: missing the sensor and working, silent, stopping or missing (usage: "
+       "sensor NAME STATE)"},
+      {"sensor barometer missing",
+       "s.txt:1: sensor: 'barometer' is not accelerometer, gyroscope, magnetometer, device-motion "
+       "or altimeter (usage: sensor NAME STATE)"},
+      {"sensor deviceMotion silent",
+       "s.txt:1: sensor: 'deviceMotion' is not accelerometer, gyroscope, magnetometer, "
+       "device-motion or altimeter (usage: sensor NAME STATE)"},
+      {"sensor gyroscope broken",
+       "s.txt:1: sensor: 'broken' is not working, silent, stopping or missing (usage: sensor "
+       "NAME STATE)"},
+      {"sensor gyroscope missing now",
+       "s.txt:1: sensor: too many arguments; a text with spaces goes in double quotes (usage: "
+       "sensor NAME STATE)"},
+      {"permission motion",
+       "s.txt:1: permission: missing the service and its status (usage: permission motion "
+       "STATUS)"},
+      {"permission camera denied",
+       "s.txt:1: permission: 'camera' is not a service this command knows; it sets motion only "
+       "(usage: permission motion STATUS)"},
+      {"permission motion granted",
+       "s.txt:1: permission: 'granted' is not notDetermined, restricted, denied or authorized "
+       "(usage: permission motion STATUS)"},
+      {"battery", "s.txt:1: battery: missing the battery state (usage: battery STATE)"},
+      {"battery low",
+       "s.txt:1: battery: 'low' is not unknown, unplugged, charging or full (usage: battery "
+       "STATE)"},
+      {"cellular",
+       "s.txt:1: cellular: missing the radio access technology or none (usage: cellular "
+       "TECH|none)"},
+      {"cellular lte",
+       "s.txt:1: cellular: 'lte' is not GPRS, Edge, WCDMA, HSDPA, HSUPA, CDMA1x, CDMAEVDORev0, "
+       "CDMAEVDORevA, CDMAEVDORevB, eHRPD, LTE, NRNSA, NR or none (usage: cellular TECH|none)"},
+      {"disk", "s.txt:1: disk: missing full or ok (usage: disk full|ok)"},
+      {"disk empty", "s.txt:1: disk: 'empty' is not full or ok (usage: disk full|ok)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(errorOf(c.line), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace dvz::simtest

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/device/device_info.h"
+#include "platform/device/ui_device.h"
+#include "platform/foundation/file_manager.h"
+#include "platform/motion/altimeter.h"
+#include "platform/motion/motion_manager.h"
+#include "platform/motion/sensor_recorder.h"
+#include "platform/radios/telephony.h"
+
+namespace dvz::simtest {
+
+// The simulated hardware as the services hold it, one service at a time, so that a table of profile
+// texts or operator commands can say what each leaves. The names are spelt out here rather than
+// taken from the simulator's own tables, so that a wrong row there shows.
+inline const char* behaviourText(CMSensorBehaviour behaviour) {
+  switch (behaviour) {
+    case CMSensorBehaviour::Working:
+      return "working";
+    case CMSensorBehaviour::Silent:
+      return "silent";
+    case CMSensorBehaviour::Stopping:
+      return "stopping";
+  }
+  return "?";
+}
+
+inline const std::pair<const char*, CMMotionStream> kSensorStreams[] = {
+    {"accelerometer", CMMotionStream::Accelerometer},
+    {"gyroscope", CMMotionStream::Gyro},
+    {"magnetometer", CMMotionStream::Magnetometer},
+    {"device-motion", CMMotionStream::DeviceMotion},
+};
+
+// "accelerometer working, gyroscope missing, ..., altimeter silent"
+inline std::string sensorsText() {
+  std::string out;
+  for (const auto& [name, stream] : kSensorStreams) {
+    const CMMotionManager::Sensor& s = CMMotionManager::simulated().sensor(stream);
+    out += std::string(name) + " " + (s.available ? behaviourText(s.behaviour) : "missing") + ", ";
+  }
+  const CMAltimeter::Simulated& a = CMAltimeter::simulated();
+  return out + "altimeter " + (a.available ? behaviourText(a.behaviour) : "missing");
+}
+
+// "accelerometer 10/500, ..., altimeter 100/1000/500 at 101.325 kPa": first sample and stop,
+// for the altimeter first update, interval and stop.
+inline std::string timingsText() {
+  std::string out;
+  for (const auto& [name, stream] : kSensorStreams) {
+    const CMMotionManager::Sensor& s = CMMotionManager::simulated().sensor(stream);
+    out += std::string(name) + " " + std::to_string(s.firstSampleMs) + "/" +
+           std::to_string(s.stopsAfterMs) + ", ";
+  }
+  const CMAltimeter::Simulated& a = CMAltimeter::simulated();
+  char pressure[32];
+  std::snprintf(pressure, sizeof pressure, "%g", a.pressure);
+  return out + "altimeter " + std::to_string(a.firstUpdateMs) + "/" +
+         std::to_string(a.updateIntervalMs) + "/" + std::to_string(a.stopsAfterMs) + " at " +
+         pressure + " kPa";
+}
+
+inline std::string batteryText() {
+  switch (UIDevice::simulated().batteryState) {
+    case UIDeviceBatteryState::Unknown:
+      return "unknown";
+    case UIDeviceBatteryState::Unplugged:
+      return "unplugged";
+    case UIDeviceBatteryState::Charging:
+      return "charging";
+    case UIDeviceBatteryState::Full:
+      return "full";
+  }
+  return "?";
+}
+
+inline std::string motionPermissionText() {
+  switch (CMSensorRecorder::simulated().authorizationStatus) {
+    case CMAuthorizationStatus::NotDetermined:
+      return "notDetermined";
+    case CMAuthorizationStatus::Restricted:
+      return "restricted";
+    case CMAuthorizationStatus::Denied:
+      return "denied";
+    case CMAuthorizationStatus::Authorized:
+      return "authorized";
+  }
+  return "?";
+}
+
+// The constant's text, or "no SIM".
+inline std::string cellularText() {
+  return CTTelephonyNetworkInfo::simulated().radioAccessTechnology.value_or("no SIM");
+}
+
+// "documents folder, full, read fails, writes altered, remove fails", naming only the faults set.
+inline std::string diskText() {
+  const NSFileManager::Simulated& d = NSFileManager::simulated();
+  std::string out = d.hasDocumentsFolder ? "documents folder" : "no documents folder";
+  if (d.diskFull) out += ", full";
+  if (d.readFails) out += ", read fails";
+  if (d.writesAltered) out += ", writes altered";
+  if (d.removeFails) out += ", remove fails";
+  return out;
+}
+
+inline std::string hardwareText(std::string_view service) {
+  if (service == "sensors") return sensorsText();
+  if (service == "timings") return timingsText();
+  if (service == "battery") return batteryText();
+  if (service == "memory") return std::to_string(currentDeviceInfo().physicalMemory);
+  if (service == "motion permission") return motionPermissionText();
+  if (service == "cellular") return cellularText();
+  if (service == "disk") return diskText();
+  return "(no service " + std::string(service) + ")";
+}
+
+}  // namespace dvz::simtest
