@@ -138,7 +138,8 @@ TEST_P(RunnerWidgetsTest, FramesAndFontsFollowTheDeviceClass) {
 
   const auto tap = runner->makeTapIconDescription("Earpiece", false, "");
   for (const auto& run : tap->runs()) EXPECT_EQ(run.attributes.font->pointSize(), c.bodyFont);
-  for (const auto& run : runner->automaticTestsCompletedText()->runs()) {
+  const auto completed = runner->automaticTestsCompletedText();
+  for (const auto& run : completed->runs()) {
     EXPECT_EQ(run.attributes.font->pointSize(), c.infoFont);
   }
 }

@@ -133,8 +133,12 @@ bool writeToURL_atomically_encoding_error(const std::string& text, const NSURL& 
 std::optional<std::string> stringWithContentsOfURL_encoding_error(const NSURL& url,
                                                                   StringEncoding encoding,
                                                                   NSErrorPtr* error) {
-  std::ifstream in(url.path(), std::ios::binary);
-  if (!url.isFileURL() || NSFileManager::simulated().readFails || !in) {
+  // Only a file is opened: reading a folder would make the stream throw.
+  std::error_code notAFile;
+  const bool isFile = url.isFileURL() && fs::is_regular_file(url.path(), notAFile);
+  std::ifstream in;
+  if (isFile) in.open(url.path(), std::ios::binary);
+  if (!isFile || NSFileManager::simulated().readFails || !in) {
     setErrorOut(error, cocoaError(NSFileReadUnknownError,
                                   "The file “" + fileNameOf(url) + "” couldn’t be opened."));
     return std::nullopt;

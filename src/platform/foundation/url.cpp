@@ -1,6 +1,8 @@
 #include "platform/foundation/url.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string>
 #include <string_view>
 
 namespace dvz {
@@ -75,6 +77,28 @@ std::string percentEncodedPath(const std::string& path) {
   return out;
 }
 
+// The path of a file URL's text: what follows the authority, up to the query or fragment, with its
+// escapes decoded ("file:///tmp/a%20b" and "file://localhost/tmp/a%20b" -> "/tmp/a b").
+std::string filePathOf(const std::string& text) {
+  std::size_t begin = std::string_view("file:").size();
+  if (text.compare(begin, 2, "//") == 0) {
+    begin = text.find('/', begin + 2);
+    if (begin == std::string::npos) return {};
+  }
+  const std::size_t end = std::min(text.find_first_of("?#", begin), text.size());
+  std::string path;
+  for (std::size_t i = begin; i < end; ++i) {
+    // A valid URL has two hex digits after every '%', and neither is '?' nor '#'.
+    if (text[i] == '%') {
+      path += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      path += text[i];
+    }
+  }
+  return path;
+}
+
 }  // namespace
 
 std::shared_ptr<NSURL> NSURL::fileURLWithPath(const std::string& path) {
@@ -91,7 +115,8 @@ std::shared_ptr<NSURL> NSURL::URLByAppendingPathComponent(const std::string& com
 std::shared_ptr<NSURL> NSURL::URLWithString(const std::string& text) {
   std::string scheme = schemeOf(text);
   if (!isValidUrl(text, scheme)) return nullptr;
-  return std::shared_ptr<NSURL>(new NSURL(text, std::move(scheme)));
+  std::string path = scheme == "file" ? filePathOf(text) : std::string();
+  return std::shared_ptr<NSURL>(new NSURL(text, std::move(scheme), std::move(path)));
 }
 
 }  // namespace dvz

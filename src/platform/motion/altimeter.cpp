@@ -20,10 +20,12 @@ void CMAltimeter::startRelativeAltitudeUpdatesToQueue(const NSOperationQueuePtr&
   handler_ = std::move(handler);
   startedAt_ = MainQueue::main().now();
   failed_ = false;
-  pendingFirst_ = dispatchAfter(milliseconds(simulated().firstUpdateMs), [this] {
+  std::weak_ptr<int> alive = alive_;
+  pendingFirst_ = dispatchAfter(milliseconds(simulated().firstUpdateMs), [this, alive] {
     pendingFirst_ = 0;
     deliver();
-    if (failed_ || !handler_) return;
+    // The handler may have stopped, restarted or destroyed this altimeter.
+    if (alive.expired() || failed_ || !handler_ || pendingFirst_ != 0) return;
     ticker_ = MainQueue::main().scheduleRepeating(milliseconds(simulated().updateIntervalMs),
                                                   [this] { deliver(); });
   });

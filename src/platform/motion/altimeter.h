@@ -65,6 +65,7 @@ class CMAltimeter {
   void deliver();
   void cancelUpdates();
 
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // lets the first update see the end
   Handler handler_;
   TimePoint startedAt_{};
   TaskId pendingFirst_ = 0;

@@ -87,15 +87,20 @@ void CMMotionManager::start(CMMotionStream stream, std::function<void()> deliver
   if (!available(stream)) return;
   Stream& s = streams_[index(stream)];
   if (s.active) {
-    // A running stream goes on as it is; a new handler takes over from the old one.
-    if (deliver) s.deliver = std::move(deliver);
+    // A running stream goes on as it is; a new handler takes over from the old one, and one given
+    // to a stream that ran without any gets its samples from the next tick on.
+    if (deliver) {
+      s.deliver = std::move(deliver);
+      if (s.sampling && s.ticker == 0) tick(stream);
+    }
     return;
   }
   s.deliver = std::move(deliver);  // a stream that stopped by itself forgets its old handler
 
   s.active = true;
+  s.sampling = false;
   s.startedAt = MainQueue::main().now();
-  const std::uint64_t generation = ++s.generation;
+  ++s.generation;
   switch (stream) {
     case CMMotionStream::Accelerometer:
       accelerometer_.reset();
@@ -112,31 +117,43 @@ void CMMotionManager::start(CMMotionStream stream, std::function<void()> deliver
   }
 
   const Sensor& sensor = simulated().sensor(stream);
-  std::weak_ptr<int> alive = alive_;
-  auto current = [this, alive, stream, generation] {
-    return !alive.expired() && streams_[index(stream)].active &&
-           streams_[index(stream)].generation == generation;
-  };
+  auto current = currentCheck(stream);
   dispatchAfter(milliseconds(sensor.firstSampleMs), [this, current, stream] {
     if (!current()) return;
+    streams_[index(stream)].sampling = true;
     if (simulated().sensor(stream).behaviour != CMSensorBehaviour::Silent) sample(stream);
-    Stream& running = streams_[index(stream)];
-    if (!running.deliver) return;
-    const double seconds = std::max(intervalOf(stream), kShortestInterval);
-    running.ticker = MainQueue::main().scheduleRepeating(
-        std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds)),
-        [this, current, stream] {
-          if (current() && simulated().sensor(stream).behaviour != CMSensorBehaviour::Silent) {
-            sample(stream);
-          }
-        });
+    // The handler may have stopped, restarted or destroyed this manager.
+    if (current() && streams_[index(stream)].deliver) tick(stream);
   });
   if (sensor.behaviour == CMSensorBehaviour::Stopping) {
     dispatchAfter(milliseconds(sensor.stopsAfterMs), [this, current, stream] {
-      if (!current()) return;
+      // A sensor the operator has set working again since the start no longer stops.
+      if (!current() || simulated().sensor(stream).behaviour != CMSensorBehaviour::Stopping) {
+        return;
+      }
       halt(streams_[index(stream)]);
     });
   }
+}
+
+std::function<bool()> CMMotionManager::currentCheck(CMMotionStream stream) {
+  // `alive` is looked at first: the manager may be gone by the time the check runs.
+  return [this, alive = std::weak_ptr<int>(alive_), stream,
+          generation = streams_[index(stream)].generation] {
+    return !alive.expired() && streams_[index(stream)].active &&
+           streams_[index(stream)].generation == generation;
+  };
+}
+
+void CMMotionManager::tick(CMMotionStream stream) {
+  const double seconds = std::max(intervalOf(stream), kShortestInterval);
+  streams_[index(stream)].ticker = MainQueue::main().scheduleRepeating(
+      std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds)),
+      [this, current = currentCheck(stream), stream] {
+        if (current() && simulated().sensor(stream).behaviour != CMSensorBehaviour::Silent) {
+          sample(stream);
+        }
+      });
 }
 
 void CMMotionManager::stop(CMMotionStream stream) {
@@ -178,6 +195,7 @@ void CMMotionManager::sample(CMMotionStream stream) {
 
 void CMMotionManager::Simulated::setBehaviour(CMMotionStream stream,
                                               CMSensorBehaviour behaviour) {
+  const CMSensorBehaviour before = simulated().sensor(stream).behaviour;
   simulated().sensor(stream).behaviour = behaviour;
   for (CMMotionManager* manager : liveManagers()) {
     Stream& s = manager->streams_[index(stream)];
@@ -185,7 +203,10 @@ void CMMotionManager::Simulated::setBehaviour(CMMotionStream stream,
     if (behaviour == CMSensorBehaviour::Stopping) {
       // The sensor gives up now; the application's own stop comes later, if at all.
       halt(s);
-    } else if (behaviour == CMSensorBehaviour::Working) {
+    } else if (behaviour == CMSensorBehaviour::Working && before == CMSensorBehaviour::Silent &&
+               s.sampling) {
+      // A stream without a handler has no ticker: a sensor that comes back from silence hands
+      // it a sample at once. One still waiting for its first sample gets that one.
       std::weak_ptr<int> alive = manager->alive_;
       const std::uint64_t generation = s.generation;
       dispatchAsync([manager, alive, stream, generation] {

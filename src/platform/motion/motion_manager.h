@@ -141,6 +141,7 @@ class CMMotionManager {
  private:
   struct Stream {
     bool active = false;
+    bool sampling = false;         // the first sample's time has come
     std::uint64_t generation = 0;  // a start or stop makes earlier deliveries stale
     TimePoint startedAt{};
     std::function<void()> deliver;  // the handler of a stream started with one
@@ -153,6 +154,10 @@ class CMMotionManager {
   void stop(CMMotionStream stream);
   // Ends the stream without the application asking (the sensor gave up, or its own stop).
   static void halt(Stream& stream);
+  // Whether the stream is still the one running now; safe to call after the manager is gone.
+  std::function<bool()> currentCheck(CMMotionStream stream);
+  // Hands the samples of a stream with a handler to it, one per update interval.
+  void tick(CMMotionStream stream);
   void sample(CMMotionStream stream);
   double intervalOf(CMMotionStream stream) const;
   static std::size_t index(CMMotionStream stream) { return static_cast<std::size_t>(stream); }
