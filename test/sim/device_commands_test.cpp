@@ -8,20 +8,12 @@
 #include "platform/dispatch/operation_queue.h"
 #include "sim/sim_error.h"
 #include "sim_fixture.h"
+#include "support/step_outcome.h"
 
 namespace dvz::simtest {
 namespace {
 
-class Outcome final : public StepControl {
- public:
-  void done() override { ended = true; }
-  void fail(const std::string& why) override { failure = why; }
-  void after(Duration, Task) override {}
-  void every(Duration, Task) override {}
-  void stopRunning() override {}
-  bool ended = false;
-  std::optional<std::string> failure;
-};
+using Outcome = StepOutcome;
 
 class DeviceCommandsTest : public SimTest {
  protected:

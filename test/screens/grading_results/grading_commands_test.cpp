@@ -5,22 +5,14 @@
 
 #include "grading_results_fixture.h"
 #include "sim/sim_error.h"
+#include "support/step_outcome.h"
 
 namespace dvz::apptest {
 namespace {
 
 using ::testing::HasSubstr;
 
-class Outcome final : public StepControl {
- public:
-  void done() override { ended = true; }
-  void fail(const std::string& why) override { failure = why; }
-  void after(Duration, Task) override {}
-  void every(Duration, Task) override {}
-  void stopRunning() override {}
-  bool ended = false;
-  std::optional<std::string> failure;
-};
+using Outcome = StepOutcome;
 
 // Parses one line with the grading commands and runs it on the front screen.
 Outcome run(const std::string& line) {
