@@ -72,20 +72,6 @@ class RunnerTest : public AppTest {
     return runner && runner->ManualViewController->presentingViewController();
   }
 
-  // Every message the station has received since the last call: a marker sent now comes after
-  // them all.
-  std::vector<std::string> received(Station& station) {
-    static const std::string marker = "*%Hello#marker#%*";
-    sharedPTManager()->sendObject(marker, hostMessageFrameType);
-    std::vector<std::string> out;
-    while (auto message = nextMessage(station)) {
-      if (*message == marker) return out;
-      out.push_back(*message);
-    }
-    ADD_FAILURE() << "the station never received the marker";
-    return out;
-  }
-
   std::shared_ptr<ViewController> runner;
   std::vector<std::shared_ptr<SceneStandIn>> automaticScreens;
   std::vector<std::shared_ptr<SceneStandIn>> gradingScreens;

@@ -94,13 +94,7 @@ TEST_P(RunnerListTest, ParsesIntoTheRunnersListsAndStartsTheFirstPhase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ListTexts, RunnerListTest, ::testing::ValuesIn(kListCases),
-                         [](const auto& paramInfo) {
-                           std::string name;
-                           for (char ch : std::string(paramInfo.param.label)) {
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           }
-                           return name;
-                         });
+                         [](const auto& paramInfo) { return caseName(paramInfo.param.label); });
 
 class RunnerPhaseTest : public RunnerTest {
  protected:

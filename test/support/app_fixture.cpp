@@ -1,8 +1,16 @@
 #include "support/app_fixture.h"
 
+#include <cctype>
+
 #include "support/platform_reset.h"
 
 namespace dvz::apptest {
+
+std::string caseName(const std::string& label) {
+  std::string name;
+  for (char ch : label) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
+}
 
 void resetEverything() { resetPlatformAndApplication(); }
 
@@ -57,6 +65,18 @@ std::unique_ptr<Station> AppTest::connectStation() {
 
 std::optional<std::string> AppTest::nextMessage(Station& station, std::int64_t timeoutMs) {
   return station.readMessage(milliseconds(timeoutMs), Station::mainQueuePump());
+}
+
+std::vector<std::string> AppTest::received(Station& station) {
+  static const std::string marker = "*%Hello#marker#%*";
+  sharedPTManager()->sendObject(marker, hostMessageFrameType);
+  std::vector<std::string> out;
+  while (auto message = nextMessage(station)) {
+    if (*message == marker) return out;
+    out.push_back(*message);
+  }
+  ADD_FAILURE() << "the station never received the marker";
+  return out;
 }
 
 void AppTest::settle() {

@@ -29,6 +29,9 @@ inline constexpr std::int64_t kProgressEndMs = 100 + 99 * 40;
 // The kinds of the permission prompts shown so far, in order.
 std::vector<PermissionKind> promptKinds();
 
+// A case's label as a test name: every character that is not a letter or digit becomes '_'.
+std::string caseName(const std::string& label);
+
 // Resets every process-wide piece of the platform and of the application, so that each test
 // starts from a freshly booted device.
 void resetEverything();
@@ -52,6 +55,9 @@ class AppTest : public ::testing::Test {
   std::unique_ptr<Station> connectStation();
   // Reads the next message the station receives, pumping the device.
   std::optional<std::string> nextMessage(Station& station, std::int64_t timeoutMs = 2000);
+  // Every message the station has received since the last call: a marker sent now comes after
+  // them all.
+  std::vector<std::string> received(Station& station);
   // Lets the queue run every task that is due, with real sockets serviced.
   void settle();
   void advanceMs(std::int64_t ms) { queue_.advance(milliseconds(ms)); }

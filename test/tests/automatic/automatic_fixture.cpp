@@ -11,12 +11,6 @@ void PrintTo(const PhaseEvent& event, std::ostream* os) {
   *os << event.ms << " ms: " << event.what;
 }
 
-std::string caseName(const std::string& label) {
-  std::string name;
-  for (char ch : label) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name;
-}
-
 void AutomaticPhaseTest::useModel(const std::string& machine) {
   currentDeviceInfo().machine = machine;
   resetDeviceConstantsForTesting();
@@ -33,7 +27,10 @@ std::shared_ptr<AutomaticTestViewController> AutomaticPhaseTest::startList(
     ADD_FAILURE() << "no runner on screen after launch";
     return nullptr;
   }
-  if (withStation) station = connectStation();
+  if (withStation && !(station = connectStation())) {
+    ADD_FAILURE() << "no station could connect";
+    return nullptr;
+  }
   // The runner presents the screen after its indicator; the screen loads as it is presented.
   for (int i = 0; i < 1000 && !screen; ++i) {
     if (!queue_.advanceToNext()) break;
@@ -112,19 +109,6 @@ UIColor AutomaticPhaseTest::resultColour(long row) const {
 
 const std::vector<std::string>& AutomaticPhaseTest::records() const {
   return sharedViewController()->TestResult;
-}
-
-std::vector<std::string> AutomaticPhaseTest::received() {
-  static const std::string marker = "*%Hello#marker#%*";
-  std::vector<std::string> out;
-  if (!station) return out;
-  sharedPTManager()->sendObject(marker, hostMessageFrameType);
-  while (auto message = nextMessage(*station)) {
-    if (*message == marker) return out;
-    out.push_back(*message);
-  }
-  ADD_FAILURE() << "the station never received the marker";
-  return out;
 }
 
 }  // namespace dvz::apptest

@@ -24,8 +24,6 @@ struct PhaseEvent {
 };
 void PrintTo(const PhaseEvent& event, std::ostream* os);
 
-// A case's label as a test name: every character that is not a letter or digit becomes '_'.
-std::string caseName(const std::string& label);
 
 // A virtual-time device launched with a test list in hand: its start-up chain runs, hands the
 // list to the runner, and the runner presents the automatic-tests screen.
@@ -56,8 +54,6 @@ class AutomaticPhaseTest : public AppTest {
   std::string resultText(long row) const;
   UIColor resultColour(long row) const;
   const std::vector<std::string>& records() const;
-  // Every message the station has received so far, in order.
-  std::vector<std::string> received();
 
   std::shared_ptr<ViewController> runner;
   std::shared_ptr<AutomaticTestViewController> screen;

@@ -48,7 +48,7 @@ TEST_F(AutomaticPhase, TheBuiltInListRunsOnItsGridAndHandsItsRecordsToTheRunner)
     messages.push_back(std::string("*%Hello#") + row.name + "#pass#%*");
     records.push_back(std::string("A_") + row.name + "#Pass");
   }
-  EXPECT_THAT(received(), ElementsAreArray(messages));
+  EXPECT_THAT(received(*station), ElementsAreArray(messages));
 
   // The runner shows itself again, takes the records over, first in its list, and offers the
   // manual tests.

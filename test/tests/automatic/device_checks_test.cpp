@@ -29,7 +29,7 @@ class DeviceCheck : public AutomaticPhaseTest {
     EXPECT_EQ(resultText(0), pass ? "Pass" : "Fail");
     EXPECT_EQ(resultColour(0), pass ? passGreen() : UIColor::redColor());
     EXPECT_THAT(records(), ElementsAre("A_" + name + (pass ? "#Pass" : "#Fail")));
-    EXPECT_THAT(received(), ElementsAre("*%Hello#" + name + (pass ? "#pass#%*" : "#fail#%*")));
+    EXPECT_THAT(received(*station), ElementsAre("*%Hello#" + name + (pass ? "#pass#%*" : "#fail#%*")));
     return pass;
   }
 };

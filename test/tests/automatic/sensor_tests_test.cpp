@@ -39,7 +39,7 @@ class SensorTest : public AutomaticPhaseTest {
     EXPECT_EQ(resultText(0), outcome.rowText);
     EXPECT_EQ(resultColour(0), outcome.colour);
     EXPECT_THAT(records(), ElementsAre("A_" + name + "#" + outcome.recordWord));
-    EXPECT_THAT(received(), ElementsAre("*%Hello#" + name + "#" + outcome.messageWord + "#%*"));
+    EXPECT_THAT(received(*station), ElementsAre("*%Hello#" + name + "#" + outcome.messageWord + "#%*"));
   }
 
   std::size_t recordingsAtLoad = 0;
