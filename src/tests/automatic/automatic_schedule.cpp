@@ -7,6 +7,7 @@
 #include "platform/device/ui_device.h"
 #include "platform/foundation/console.h"
 #include "platform/motion/sensor_recorder.h"
+#include "tests/automatic/motion_streams.h"
 
 namespace dvz {
 namespace {
@@ -51,39 +52,14 @@ const AutomaticTestEntry kAutomaticTests[] = {
 };
 
 bool streamAvailable(const CMMotionManager& manager, CMMotionStream stream) {
-  switch (stream) {
-    case CMMotionStream::Accelerometer:
-      return manager.isAccelerometerAvailable();
-    case CMMotionStream::Gyro:
-      return manager.isGyroAvailable();
-    case CMMotionStream::Magnetometer:
-      return manager.isMagnetometerAvailable();
-    case CMMotionStream::DeviceMotion:
-      return manager.isDeviceMotionAvailable();
-  }
-  return false;
+  return (manager.*motionStreamOps(stream).available)();
 }
 
 // Starts the stream, without a handler, at the preparation's interval.
 void startStream(CMMotionManager& manager, CMMotionStream stream) {
-  switch (stream) {
-    case CMMotionStream::Accelerometer:
-      manager.accelerometerUpdateInterval = kStreamInterval;
-      manager.startAccelerometerUpdates();
-      break;
-    case CMMotionStream::Gyro:
-      manager.gyroUpdateInterval = kStreamInterval;
-      manager.startGyroUpdates();
-      break;
-    case CMMotionStream::Magnetometer:
-      manager.magnetometerUpdateInterval = kStreamInterval;
-      manager.startMagnetometerUpdates();
-      break;
-    case CMMotionStream::DeviceMotion:
-      manager.deviceMotionUpdateInterval = kStreamInterval;
-      manager.startDeviceMotionUpdates();
-      break;
-  }
+  const MotionStreamOps& ops = motionStreamOps(stream);
+  manager.*ops.interval = kStreamInterval;
+  (manager.*ops.start)();
 }
 
 // Reads the motion authorisation once; asking the sensor recorder to record is what puts the

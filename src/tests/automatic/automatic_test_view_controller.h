@@ -94,14 +94,14 @@ class AutomaticTestViewController : public UIViewController {
 
  private:
   enum class Verdict { Pass, Fail, NA, Denied };
-  struct MotionMember;
 
   std::shared_ptr<AutomaticTestViewController> self() {
     return sharedAs<AutomaticTestViewController>();
   }
   std::shared_ptr<AutomaticTestsView> rowAt(long index) const;
   void reportVerdict(long index, const std::string& name, Verdict verdict);
-  void runMotionTest(long index, const MotionMember& member);
+  // The motion family: NA without the sensor, Fail without a sample or a running stream.
+  void runMotionTest(long index, const std::string& name, CMMotionStream stream);
   // The row after which the runner takes over: the last one whose name is a test.
   bool isClosingRow(long row) const;
   void setHandBackFlag() const;

@@ -5,6 +5,7 @@
 #include "core/view_controller.h"
 #include "platform/device/device_info.h"
 #include "tests/automatic/automatic_test_view_controller.h"
+#include "tests/automatic/motion_streams.h"
 
 namespace dvz {
 namespace {
@@ -19,15 +20,6 @@ struct VerdictLook {
 };
 
 }  // namespace
-
-// One member of the motion family: the name it reports under and what it reads of the manager.
-struct AutomaticTestViewController::MotionMember {
-  const char* name;
-  bool (CMMotionManager::*available)() const;
-  bool (*hasSample)(const CMMotionManager&);
-  bool (CMMotionManager::*active)() const;
-  void (CMMotionManager::*stop)();
-};
 
 void AutomaticTestViewController::reportVerdict(long index, const std::string& name,
                                                 Verdict verdict) {
@@ -46,58 +38,40 @@ void AutomaticTestViewController::reportVerdict(long index, const std::string& n
   sharedViewController()->TestResult.push_back("A_" + name + "#" + look.recordWord);
 }
 
-void AutomaticTestViewController::runMotionTest(long index, const MotionMember& member) {
+void AutomaticTestViewController::runMotionTest(long index, const std::string& name,
+                                                CMMotionStream stream) {
+  const MotionStreamOps& ops = motionStreamOps(stream);
   const CMMotionManager& manager = *motionManager;
   Verdict verdict = Verdict::Pass;
-  if (!(manager.*member.available)()) {
+  if (!(manager.*ops.available)()) {
     verdict = Verdict::NA;
-  } else if (!member.hasSample(manager) || !(manager.*member.active)()) {
+  } else if (!ops.hasSample(manager) || !(manager.*ops.active)()) {
     verdict = Verdict::Fail;
   }
-  reportVerdict(index, member.name, verdict);
-  dispatchAfter(milliseconds(kStopAfterVerdictMs), [screen = self(), index, stop = member.stop] {
+  reportVerdict(index, name, verdict);
+  dispatchAfter(milliseconds(kStopAfterVerdictMs), [screen = self(), index, stop = ops.stop] {
     screen->stopMotionUpdates(index, stop);
   });
 }
 
 void AutomaticTestViewController::runAccelerometerTest(long index) {
-  static const MotionMember member{
-      "Accelerometer Sensor", &CMMotionManager::isAccelerometerAvailable,
-      [](const CMMotionManager& m) { return m.accelerometerData() != nullptr; },
-      &CMMotionManager::isAccelerometerActive, &CMMotionManager::stopAccelerometerUpdates};
-  runMotionTest(index, member);
+  runMotionTest(index, "Accelerometer Sensor", CMMotionStream::Accelerometer);
 }
 
 void AutomaticTestViewController::runGravityTest(long index) {
-  static const MotionMember member{
-      "Gravity Sensor", &CMMotionManager::isDeviceMotionAvailable,
-      [](const CMMotionManager& m) { return m.deviceMotion() != nullptr; },
-      &CMMotionManager::isDeviceMotionActive, &CMMotionManager::stopDeviceMotionUpdates};
-  runMotionTest(index, member);
+  runMotionTest(index, "Gravity Sensor", CMMotionStream::DeviceMotion);
 }
 
 void AutomaticTestViewController::runGyroscopeTest(long index) {
-  static const MotionMember member{
-      "Gyroscope Sensor", &CMMotionManager::isGyroAvailable,
-      [](const CMMotionManager& m) { return m.gyroData() != nullptr; },
-      &CMMotionManager::isGyroActive, &CMMotionManager::stopGyroUpdates};
-  runMotionTest(index, member);
+  runMotionTest(index, "Gyroscope Sensor", CMMotionStream::Gyro);
 }
 
 void AutomaticTestViewController::runMagnetometerTest(long index) {
-  static const MotionMember member{
-      "Magnetometer Sensor", &CMMotionManager::isMagnetometerAvailable,
-      [](const CMMotionManager& m) { return m.magnetometerData() != nullptr; },
-      &CMMotionManager::isMagnetometerActive, &CMMotionManager::stopMagnetometerUpdates};
-  runMotionTest(index, member);
+  runMotionTest(index, "Magnetometer Sensor", CMMotionStream::Magnetometer);
 }
 
 void AutomaticTestViewController::runOrientationTest(long index) {
-  static const MotionMember member{
-      "Orientation Sensor", &CMMotionManager::isDeviceMotionAvailable,
-      [](const CMMotionManager& m) { return m.deviceMotion() != nullptr; },
-      &CMMotionManager::isDeviceMotionActive, &CMMotionManager::stopDeviceMotionUpdates};
-  runMotionTest(index, member);
+  runMotionTest(index, "Orientation Sensor", CMMotionStream::DeviceMotion);
 }
 
 void AutomaticTestViewController::runBarometerTest(long index, const PressureHolder& lastPressure,
