@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   python3
+  ccache
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,7 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/storyboard.h"
 #include "screens/grading_results/grading_results_resources.h"
-#include "tests/automatic/automatic_test_view_controller.h"
+#include "diagnostics/automatic/automatic_test_view_controller.h"
 
 namespace dvz {
 

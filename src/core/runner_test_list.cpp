@@ -5,7 +5,7 @@
 #include "core/test_list.h"
 #include "core/view_controller.h"
 #include "platform/dispatch/main_queue.h"
-#include "tests/automatic/automatic_test_view_controller.h"
+#include "diagnostics/automatic/automatic_test_view_controller.h"
 
 namespace dvz {
 namespace {

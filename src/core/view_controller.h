@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/pt_manager.h"
-#include "tests/audio_buttons/key_views.h"
-#include "tests/camera_display/touch_views.h"
+#include "diagnostics/audio_buttons/key_views.h"
+#include "diagnostics/camera_display/touch_views.h"
 #include "platform/capture/capture_device.h"
 #include "platform/capture/capture_session.h"
 #include "platform/foundation/notification_center.h"

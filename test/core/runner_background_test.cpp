@@ -5,7 +5,7 @@
 
 #include "platform/ui/driver.h"
 #include "support/app_fixture.h"
-#include "tests/sensors_radios/sensor_test_hooks.h"
+#include "diagnostics/sensors_radios/sensor_test_hooks.h"
 
 namespace dvz {
 namespace {

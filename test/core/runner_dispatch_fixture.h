@@ -12,7 +12,7 @@
 #include "core/manual_test_registry.h"
 #include "platform/ui/driver.h"
 #include "support/app_fixture.h"
-#include "tests/automatic/automatic_test_view_controller.h"
+#include "diagnostics/automatic/automatic_test_view_controller.h"
 
 namespace dvz::apptest {
 

@@ -18,8 +18,8 @@
 #include "platform/radios/telephony.h"
 #include "platform/privacy/permission_prompts.h"
 #include "platform/ui/uikit.h"
-#include "tests/automatic/automatic_test_view_controller.h"
-#include "tests/sensors_radios/sensor_test_hooks.h"
+#include "diagnostics/automatic/automatic_test_view_controller.h"
+#include "diagnostics/sensors_radios/sensor_test_hooks.h"
 
 namespace dvz {
 

@@ -6,7 +6,7 @@
 #include "platform/device/ui_device.h"
 #include "platform/foundation/file_manager.h"
 #include "platform/radios/telephony.h"
-#include "tests/automatic/automatic_test_view_controller.h"
+#include "diagnostics/automatic/automatic_test_view_controller.h"
 
 namespace dvz {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/motion/motion_manager.h"
-#include "tests/automatic/automatic_test_view_controller.h"
+#include "diagnostics/automatic/automatic_test_view_controller.h"
 
 namespace dvz {
 

@@ -9,7 +9,7 @@
 #include "platform/motion/altimeter.h"
 #include "platform/motion/motion_manager.h"
 #include "platform/ui/uikit.h"
-#include "tests/automatic/automatic_tests_view.h"
+#include "diagnostics/automatic/automatic_tests_view.h"
 
 namespace dvz {
 

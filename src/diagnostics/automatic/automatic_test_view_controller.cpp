@@ -1,9 +1,9 @@
-#include "tests/automatic/automatic_test_view_controller.h"
+#include "diagnostics/automatic/automatic_test_view_controller.h"
 
 #include "core/device_model.h"
 #include "core/screen_constants.h"
 #include "core/view_controller.h"
-#include "tests/automatic/automatic_schedule.h"
+#include "diagnostics/automatic/automatic_schedule.h"
 
 namespace dvz {
 namespace {

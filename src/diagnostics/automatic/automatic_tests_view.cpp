@@ -1,4 +1,4 @@
-#include "tests/automatic/automatic_tests_view.h"
+#include "diagnostics/automatic/automatic_tests_view.h"
 
 #include "core/device_model.h"
 #include "core/screen_constants.h"

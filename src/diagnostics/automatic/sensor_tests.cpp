@@ -4,8 +4,8 @@
 #include "core/test_list.h"
 #include "core/view_controller.h"
 #include "platform/device/device_info.h"
-#include "tests/automatic/automatic_test_view_controller.h"
-#include "tests/automatic/motion_streams.h"
+#include "diagnostics/automatic/automatic_test_view_controller.h"
+#include "diagnostics/automatic/motion_streams.h"
 
 namespace dvz {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/automatic/motion_streams.h"
+#include "diagnostics/automatic/motion_streams.h"
 
 namespace dvz {
 

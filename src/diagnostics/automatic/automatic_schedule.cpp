@@ -1,5 +1,5 @@
 // The automatic tests' time grid: the rows' preparation, the scheduler and the "Running" steps.
-#include "tests/automatic/automatic_schedule.h"
+#include "diagnostics/automatic/automatic_schedule.h"
 
 #include "core/screen_constants.h"
 #include "core/view_controller.h"
@@ -7,7 +7,7 @@
 #include "platform/device/ui_device.h"
 #include "platform/foundation/console.h"
 #include "platform/motion/sensor_recorder.h"
-#include "tests/automatic/motion_streams.h"
+#include "diagnostics/automatic/motion_streams.h"
 
 namespace dvz {
 namespace {

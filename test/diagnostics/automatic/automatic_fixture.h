@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/app_fixture.h"
-#include "tests/automatic/automatic_test_view_controller.h"
+#include "diagnostics/automatic/automatic_test_view_controller.h"
 
 namespace dvz::apptest {
 
