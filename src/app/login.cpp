@@ -4,7 +4,8 @@
 
 #include "app/default_test_list.h"
 #include "core/opening_screen_style.h"
-#include "core/view_controller.h"
+#include "core/run_state.h"
+#include "platform/ui/uikit.h"
 #include "platform/foundation/localized.h"
 #include "platform/ui/storyboard.h"
 

@@ -1,6 +1,10 @@
 // The runner's handlers of the application moving to and from the background. On the return, the
 // running test is picked by the page's title and checked again.
 #include "core/view_controller.h"
+#include "diagnostics/audio_buttons/key_views.h"
+#include "platform/media/audio_session.h"
+#include "platform/foundation/key_value_observing.h"
+#include "platform/ui/uikit.h"
 #include "platform/foundation/console.h"
 
 namespace dvz {

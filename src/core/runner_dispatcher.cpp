@@ -4,6 +4,7 @@
 #include "core/screen_constants.h"
 #include "core/test_list.h"
 #include "core/view_controller.h"
+#include "platform/ui/uikit.h"
 #include "platform/capture/capture_device.h"
 
 namespace dvz {

@@ -1,10 +1,23 @@
 // The runner's own grading form. No screen of the run shows it (the grading phase has its own
 // screen); it grades the runner's own controls by the same rules and records into the runner.
 #include "core/view_controller.h"
+#include "platform/ui/uikit.h"
 #include "screens/grading_results/grading_form.h"
 #include "screens/grading_results/grading_vc.h"
 
 namespace dvz {
+
+void ViewController::initGradingFormFields() {
+  ChargerLabel = std::make_shared<UILabel>();
+  chargerSwitch = std::make_shared<UISwitch>();
+  EarphoneSwitch = std::make_shared<UISwitch>();
+  OrignalPackingSwitch = std::make_shared<UISwitch>();
+  EarphoneLabel = std::make_shared<UILabel>();
+  OrignalPackingLabel = std::make_shared<UILabel>();
+  BackCoverLabel = std::make_shared<UILabel>();
+  BodyGradeLabel = std::make_shared<UILabel>();
+  DisplayGradeLabel = std::make_shared<UILabel>();
+}
 
 void ViewController::buttonActionSubmitWithSender(UIButton& sender) {
   const GradingFormControls form{chargerSwitch,       EarphoneSwitch,      OrignalPackingSwitch,

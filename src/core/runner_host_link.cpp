@@ -1,6 +1,7 @@
 // The runner's side of the host link: lists from the station and connection changes.
 
 #include "core/view_controller.h"
+#include "platform/ui/uikit.h"
 #include "platform/foundation/console.h"
 #include "platform/foundation/string_encoding.h"
 

@@ -3,6 +3,10 @@
 // ending of the same attempt does nothing.
 #include "core/test_list.h"
 #include "core/view_controller.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/media/audio_session.h"
+#include "core/main_skip_button.h"
+#include "platform/ui/uikit.h"
 #include "platform/foundation/console.h"
 
 namespace dvz {

@@ -4,6 +4,7 @@
 
 #include "core/test_list.h"
 #include "core/view_controller.h"
+#include "platform/ui/uikit.h"
 #include "platform/dispatch/main_queue.h"
 #include "diagnostics/automatic/automatic_test_view_controller.h"
 

@@ -2,6 +2,10 @@
 // of the runner screen.
 #include "core/screen_constants.h"
 #include "core/view_controller.h"
+#include "platform/media/audio_session.h"
+#include "platform/foundation/url.h"
+#include "core/main_skip_button.h"
+#include "platform/ui/uikit.h"
 #include "platform/device/device_info.h"
 
 namespace dvz {

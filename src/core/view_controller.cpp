@@ -1,15 +1,44 @@
 #include "core/view_controller.h"
 
-#include "app/app_delegate.h"
+#include "core/main_skip_button.h"
 #include "platform/foundation/console.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/ui/uikit.h"
 
 namespace dvz {
 
 ViewController::MyMainSkipButton::MyMainSkipButton() : UIButton(UIButtonType::Custom) {}
 
 ViewController::ViewController()
-    : appDelegate(currentAppDelegate()),
-      initialVolume(AVAudioSession::sharedInstance()->outputVolume()) {}
+    : BeforeNotification(NSNotificationCenter::defaultCenter()),
+      appDelegate(UIApplication::sharedApplication().delegate().get()),
+      DuringNotification(NSNotificationCenter::defaultCenter()),
+      lightSensorNotif(NSNotificationCenter::defaultCenter()) {
+  initRunnerFields();
+  initCameraDisplayFields();
+  initAudioButtonsFields();
+  initSensorsRadiosFields();
+  initGradingFormFields();
+}
+
+void ViewController::initRunnerFields() {
+  ManualViewController = std::make_shared<UIViewController>();
+  titlelabelTest = std::make_shared<UILabel>();
+  titlelabel = std::make_shared<UILabel>();
+  discriptionLabel = std::make_shared<UILabel>();
+  Countlabelinfo = std::make_shared<UILabel>(CGRect{0, 0, 100, 100});
+  tempUiButton = std::make_shared<UIButton>();
+  SettingButton = UIButton::buttonWithType(UIButtonType::System);
+  SkipButton = UIButton::buttonWithType(UIButtonType::System);
+  ptMan = sharedPTManager();
+  GPSTitleView = std::make_shared<UIImageView>();
+  progressView = std::make_shared<UIProgressView>(UIProgressViewStyle::Bar);
+  LogoImageView = std::make_shared<UIImageView>();
+  Infolabel = std::make_shared<UILabel>();
+  Manualbutton = UIButton::buttonWithType(UIButtonType::System);
+  GradingViewController = std::make_shared<UIViewController>();
+  ResultViewController = std::make_shared<UIViewController>();
+}
 
 ViewController::ViewController(FromArchive) : ViewController() {}
 

@@ -9,41 +9,82 @@
 #include <vector>
 
 #include "core/pt_manager.h"
-#include "diagnostics/audio_buttons/key_views.h"
-#include "diagnostics/camera_display/touch_views.h"
-#include "platform/capture/capture_device.h"
-#include "platform/capture/capture_session.h"
-#include "platform/foundation/notification_center.h"
-#include "platform/foundation/timer.h"
-#include "platform/foundation/url.h"
+#include "core/run_state.h"
+#include "platform/capture/file_output_recording_delegate.h"
+#include "platform/capture/metadata_output_delegate.h"
+#include "platform/capture/photo_capture_delegate.h"
+#include "platform/dispatch/clock.h"
+#include "platform/foundation/key_value_observing.h"
 #include "platform/location/location_manager.h"
-#include "platform/media/audio_player.h"
-#include "platform/media/audio_session.h"
-#include "platform/motion/motion_manager.h"
+#include "platform/media/audio_recorder_delegate.h"
 #include "platform/radios/central_manager.h"
-#include "platform/ui/uikit.h"
+#include "platform/radios/nfc_reader_session_delegate.h"
+#include "platform/radios/peripheral_delegate.h"
+#include "platform/ui/collection_view_data_source.h"
+#include "platform/ui/image_picker_delegate.h"
+#include "platform/ui/picker_view.h"
+#include "platform/ui/view_controller.h"
 
 namespace dvz {
 
-class AppDelegate;
+// Types the runner only points to.
+class AVAudioPlayer;
+class AVAudioRecorder;
+class AVAudioSession;
+class AVCaptureDevice;
+class AVCaptureDeviceInput;
+class AVCaptureMovieFileOutput;
+class AVCaptureSession;
+class AVCaptureStillImageOutput;
+class AVCaptureVideoPreviewLayer;
+class AVPlayerItem;
+class CMMotionManager;
+class CollectionView;
+class HomeLockKeyView;
+class MicrophoneView;
+class NSAttributedString;
+class NSNotificationCenter;
+class NSTimer;
+class NSURL;
+class PinchZoomView;
+class TouchSpotView;
+class UIActivityIndicatorView;
+class UIAlertController;
+class UIApplicationDelegate;
+class UIButton;
+class UIImageView;
+class UILabel;
+class UIPinchGestureRecognizer;
+class UIProgressView;
+class UISwitch;
+class UITableView;
+class UITouch;
+class VolumeKeyView;
+class NSLayoutConstraint;
 
 // The runner screen, and the one object that holds the state of a run: the parsed lists, the
 // records, the position in the manual chain, the manual-test page and every manual test's fields.
-// Each subsystem of the application defines its methods in its own source files.
+// Each subsystem of the application has one section below for its fields and methods, defines its
+// methods in its own source files, and sets its fields' first values in its own initialiser, which
+// the constructor calls.
 class ViewController : public UIViewController,
                        public PTManagerDelegate,
+                       public UIImagePickerControllerDelegate,
+                       public UICollectionViewDataSource,
+                       public AVCapturePhotoCaptureDelegate,
                        public CLLocationManagerDelegate,
                        public CBCentralManagerDelegate,
+                       public NFCNDEFReaderSessionDelegate,
+                       public AVCaptureMetadataOutputObjectsDelegate,
                        public UIPickerViewDataSource,
-                       public UIPickerViewDelegate {
+                       public UIPickerViewDelegate,
+                       public CBPeripheralDelegate,
+                       public AVAudioRecorderDelegate,
+                       public AVCaptureFileOutputRecordingDelegate {
  public:
-  // The per-test Skip button: carries the list name of the test it skips and the test's icon.
-  class MyMainSkipButton : public UIButton {
-   public:
-    MyMainSkipButton();
-    std::string name;
-    std::shared_ptr<UIButton> button = std::make_shared<UIButton>();
-  };
+  // The per-test Skip button (core/main_skip_button.h): carries the list name of the test it
+  // skips and the test's icon.
+  class MyMainSkipButton;
 
   // The plain initialiser and the storyboard's; both set every field below and start nothing.
   ViewController();
@@ -51,159 +92,54 @@ class ViewController : public UIViewController,
   explicit ViewController(FromArchive);
   ~ViewController() override;
 
-
-  // --- Shared by the runner and the tests ---
-  const std::shared_ptr<UIViewController> ManualViewController = std::make_shared<UIViewController>();
-  const std::shared_ptr<UILabel> titlelabelTest = std::make_shared<UILabel>();
-  const std::shared_ptr<UILabel> titlelabel = std::make_shared<UILabel>();
-  const std::shared_ptr<UILabel> discriptionLabel = std::make_shared<UILabel>();
+  // ======================================================================================
+  // Runner core: shared by the runner and the tests (core/view_controller.cpp sets them)
+  // ======================================================================================
+  std::shared_ptr<UIViewController> ManualViewController;
+  std::shared_ptr<UILabel> titlelabelTest;
+  std::shared_ptr<UILabel> titlelabel;
+  std::shared_ptr<UILabel> discriptionLabel;
   bool bTap = false;
   bool bRetap = false;
   std::int64_t counter = 0;
-  const std::shared_ptr<UILabel> Countlabelinfo = std::make_shared<UILabel>(CGRect{0, 0, 100, 100});
+  std::shared_ptr<UILabel> Countlabelinfo;
   std::vector<std::string> AutoMaticTest;
   std::vector<std::string> ManualTest;
   std::vector<std::string> GradingList;
   std::vector<std::string> TestResult;
-  std::shared_ptr<UIButton> tempUiButton = std::make_shared<UIButton>();
+  std::shared_ptr<UIButton> tempUiButton;
   bool bCameraPermission = false;
-  std::shared_ptr<CBCentralManager> bluetoothManager;
-  const std::shared_ptr<UIButton> SettingButton = UIButton::buttonWithType(UIButtonType::System);
-  const std::shared_ptr<UIButton> SkipButton = UIButton::buttonWithType(UIButtonType::System);
-  const std::shared_ptr<PTManager> ptMan = sharedPTManager();
-  std::shared_ptr<UIImageView> GPSTitleView = std::make_shared<UIImageView>();
+  std::shared_ptr<UIButton> SettingButton;
+  std::shared_ptr<UIButton> SkipButton;
+  std::shared_ptr<PTManager> ptMan;
+  std::shared_ptr<UIImageView> GPSTitleView;
   bool viewWillDisappear = false;
   std::int64_t indx = 0;
   bool TestStart = false;
   bool bSettingSkipDialog = false;
-  std::shared_ptr<CLLocationManager> gpsManager = std::make_shared<CLLocationManager>();
-  bool startingGpsPermission = false;
   std::string liveCallNum;
-  NSNotificationCenter& BeforeNotification = NSNotificationCenter::defaultCenter();
-  std::shared_ptr<VolumeKeyView> volumeCenterView = std::make_shared<VolumeKeyView>();
+  NSNotificationCenter& BeforeNotification;  // the default centre
 
-  // --- The runner screen ---
-  const std::shared_ptr<UIProgressView> progressView =
-      std::make_shared<UIProgressView>(UIProgressViewStyle::Bar);
+  // The runner screen.
+  std::shared_ptr<UIProgressView> progressView;
   double progressValue = 0;
-  const std::shared_ptr<UIImageView> LogoImageView = std::make_shared<UIImageView>();
-  const std::shared_ptr<UILabel> Infolabel = std::make_shared<UILabel>();
-  const std::shared_ptr<UIButton> Manualbutton = UIButton::buttonWithType(UIButtonType::System);
-  const std::shared_ptr<UIViewController> GradingViewController = std::make_shared<UIViewController>();
-  const std::shared_ptr<UIViewController> ResultViewController = std::make_shared<UIViewController>();
+  std::shared_ptr<UIImageView> LogoImageView;
+  std::shared_ptr<UILabel> Infolabel;
+  std::shared_ptr<UIButton> Manualbutton;
+  std::shared_ptr<UIViewController> GradingViewController;
+  std::shared_ptr<UIViewController> ResultViewController;
   std::string applicationStatus = "ApplicationStarted";
   bool viewDidAppearFlag = false;  // the first appearance has been handled
-  AppDelegate* const appDelegate;
+  // The application's delegate, through which the runner reaches the window.
+  UIApplicationDelegate* const appDelegate;
 
-  // --- Camera tests ---
-  const std::shared_ptr<UIView> previewView = std::make_shared<UIView>();
-  std::shared_ptr<AVCaptureSession> AutofocusSession = std::make_shared<AVCaptureSession>();
-  std::shared_ptr<AVCaptureVideoPreviewLayer> previewlayer;
-  std::shared_ptr<void> cameraoutputios10;
-  std::shared_ptr<AVCaptureStillImageOutput> cameraoutput_8_10 =
-      std::make_shared<AVCaptureStillImageOutput>();
-  std::shared_ptr<UIView> qrcodeframeview;
-  bool AutofocusDetect = false;
-  const std::shared_ptr<UIImageView> AutofocusGIF = std::make_shared<UIImageView>();
-  std::shared_ptr<AVCaptureSession> CameraSession = std::make_shared<AVCaptureSession>();
-  std::shared_ptr<AVCaptureDevice> currentCamera;
-  std::shared_ptr<AVCaptureMovieFileOutput> video_output = std::make_shared<AVCaptureMovieFileOutput>();
-  std::shared_ptr<NSURL> outputURL;
-  std::shared_ptr<AVCaptureDeviceInput> captureinput;
-  std::shared_ptr<AVCaptureDeviceInput> input_microphone;
-  std::shared_ptr<AVPlayerItem> playerItem;
-
-  // --- Display and touch tests ---
-  const std::shared_ptr<CollectionView> collectionView = std::make_shared<CollectionView>();
-  std::vector<std::int64_t> Total_Cell_arr;
-  std::vector<std::int64_t> Selected_Cell_Arr;
-  bool touchComplete = false;
-  const std::shared_ptr<UIViewController> multiTouchVC = std::make_shared<UIViewController>();
-  bool bTouch3D = false;
-  std::shared_ptr<UIView> circleView = std::make_shared<UIView>();
-  std::shared_ptr<UILabel> circle_label = std::make_shared<UILabel>();
-  const std::shared_ptr<UILabel> brightnessLabel = std::make_shared<UILabel>();
-  const std::shared_ptr<UIProgressView> brightProgressBar =
-      std::make_shared<UIProgressView>(UIProgressViewStyle::Default);
-  float bLevel = 0;
-  std::map<const UITouch*, std::shared_ptr<TouchSpotView>> touchViews;
-  std::int64_t touchcount = 0;
-  bool bMulti = false;
-  std::shared_ptr<PinchZoomView> pinchView;
-  std::shared_ptr<UIPinchGestureRecognizer> pinchGesture;
-  const std::shared_ptr<UIButton> buttonOne = UIButton::buttonWithType(UIButtonType::System);
-  const std::shared_ptr<UIButton> buttonTwo = UIButton::buttonWithType(UIButtonType::System);
-
-  // --- Audio, button and vibration tests ---
-  float initialVolume;
-  std::shared_ptr<UIImageView> HeadphoneImageView = std::make_shared<UIImageView>();
-  std::shared_ptr<AVAudioPlayer> audioplayer;
-  std::shared_ptr<AVAudioPlayer> audioplayer1;
-  std::shared_ptr<UIImageView> gifImageViewEarPiece;
-  const std::shared_ptr<UIButton> HeadphoneEarpieceButton =
-      UIButton::buttonWithType(UIButtonType::Custom);
-  std::shared_ptr<HomeLockKeyView> homeLockCenterView = std::make_shared<HomeLockKeyView>();
-  std::shared_ptr<UIImageView> loudSpeakerGifImageView;
-  std::shared_ptr<AVAudioSession> loudspeakerAudioSession1;
-  std::shared_ptr<MicrophoneView> cutomImageForMicrophone = std::make_shared<MicrophoneView>();
-  std::optional<float> outputVolumeForMicrophone;
-  std::shared_ptr<AVAudioRecorder> Audiorecorder;
-  std::shared_ptr<AVAudioSession> Audiosession = std::make_shared<AVAudioSession>();
-  std::shared_ptr<NSURL> AudioURL;
-  NSNotificationCenter& DuringNotification = NSNotificationCenter::defaultCenter();
-  const std::shared_ptr<UIButton> HeadsetMicButton = UIButton::buttonWithType(UIButtonType::Custom);
-  bool bUp = false;
-  bool bDown = false;
-  bool startVol = false;
-  float currentVolume = 0;
-
-  // --- Sensor, radio, biometric and battery tests ---
-  std::shared_ptr<NSTimer> timer = std::make_shared<NSTimer>();
-  const std::shared_ptr<CMMotionManager> deviceMotionManager = std::make_shared<CMMotionManager>();
-  bool bluetoothDeviceFound = false;
-  bool bluetoothDone = false;
-  std::string authorisation;
-  std::shared_ptr<UITableView> tableView();  // created on first use
-  std::vector<std::string> CarrierKey = {"Carrier Name:",
-                                         "VoIP calls status:",
-                                         "Country Code (ISO 3166-1 alpha-2):",
-                                         "Devezo country code:",
-                                         "Devezo Network Codes in ITU region:",
-                                         "Signal type:"};
-  std::vector<std::string> CarrierValue;
-  bool tocheckGPS = false;
-  bool bGpsPermission = false;
-  bool bBrightness = false;
-  NSNotificationCenter& lightSensorNotif = NSNotificationCenter::defaultCenter();
-  std::optional<double> brightVal;
-  std::shared_ptr<UIImageView> proximityGifImageView;
-  std::shared_ptr<UIImageView> proximityImageCenter;
-  std::string networkName;
-  std::string macAddress;
-
-  // --- The runner's own grading form ---
-  std::vector<std::string> pickerData = {"A+", "A", "B", "C"};
-  std::shared_ptr<UIPickerView> BackCoverPickerView;
-  std::shared_ptr<UIPickerView> BodyGradePickerView;
-  std::shared_ptr<UIPickerView> DisplayGradePickerView;
-  std::shared_ptr<UIPickerView> OverallPickerView;
-  std::shared_ptr<UILabel> ChargerLabel = std::make_shared<UILabel>();
-  const std::shared_ptr<UISwitch> chargerSwitch = std::make_shared<UISwitch>();
-  const std::shared_ptr<UISwitch> EarphoneSwitch = std::make_shared<UISwitch>();
-  const std::shared_ptr<UISwitch> OrignalPackingSwitch = std::make_shared<UISwitch>();
-  const std::shared_ptr<UILabel> EarphoneLabel = std::make_shared<UILabel>();
-  const std::shared_ptr<UILabel> OrignalPackingLabel = std::make_shared<UILabel>();
-  const std::shared_ptr<UILabel> BackCoverLabel = std::make_shared<UILabel>();
-  const std::shared_ptr<UILabel> BodyGradeLabel = std::make_shared<UILabel>();
-  const std::shared_ptr<UILabel> DisplayGradeLabel = std::make_shared<UILabel>();
-
-  // ===== Host link (delegate side) =====
+  // Host link (delegate side).
   bool peerShouldAcceptFrame(std::uint32_t type, std::uint32_t tag,
                              std::uint32_t payloadSize) override;
   void peerDataReceived(const std::vector<std::uint8_t>& payload, std::uint32_t type) override;
   void peerConnectionChanged(bool connected) override;
 
-  // ===== Start-up =====
+  // Start-up.
   void viewDidLoad() override;
   void viewDidLayoutSubviews() override;
   void viewWillAppear(bool animated) override;
@@ -211,12 +147,10 @@ class ViewController : public UIViewController,
   void updateProgress();
   void requestStartupPermissions(const std::string& list);
   void requestMediaPermissions();
-  void locationManager_didChangeAuthorizationStatus(CLLocationManager& manager,
-                                                    CLAuthorizationStatus status) override;
   // The top inset that the runner's layouts start from.
   double topInset();
 
-  // ===== Test list and phases =====
+  // Test list and phases.
   void loadTestListAndStart(const std::string& list);
   void presentAutomaticTests();
   void presentGrading();
@@ -226,14 +160,14 @@ class ViewController : public UIViewController,
   void runHandBackChecks();
   void buttonActionRetestWithSender(UIButton& sender);
 
-  // ===== Manual-test dispatcher =====
+  // Manual-test dispatcher.
   void buttonActionManualWithSender(UIButton& sender);
   void startManualTest(const std::string& name);
   void buttonActionBottomSkiptestWithSender(UIButton& sender);
   // The marker at the end of the list: the page closes and the lists go on to grading.
   void endManualPhase();
 
-  // ===== Prompts, skips and reporters =====
+  // Prompts, skips and reporters.
   std::shared_ptr<UIAlertController> makeVerdictAlert(const std::string& title,
                                                       const std::string& message,
                                                       const std::string& name);
@@ -262,7 +196,7 @@ class ViewController : public UIViewController,
   void finishManualTest(const std::shared_ptr<UIView>& view);
   void finishTimedTest(std::function<void(ViewController&)> continuation);
 
-  // ===== Page widgets =====
+  // Page widgets.
   std::shared_ptr<UIImageView> makeImageView(double width, double height);
   std::shared_ptr<UIButton> makeSkipButton();
   std::shared_ptr<UIButton> makeIconButton(const std::string& imageName);
@@ -277,7 +211,7 @@ class ViewController : public UIViewController,
   std::shared_ptr<NSAttributedString> automaticTestsCompletedText();
   std::shared_ptr<UIActivityIndicatorView> makeActivityIndicator(const std::shared_ptr<UIView>& view);
 
-  // ===== Return from the background =====
+  // Return from the background.
   void AppEnterBackground();
   void AppEnterForeground();
   void AppWillResignActive();
@@ -288,33 +222,9 @@ class ViewController : public UIViewController,
   bool liveCallAwaitsAnswer() const;
   void askLiveCallQuestion();
 
-  // ===== Operations of the sensor and radio tests that the runner calls =====
-  void startFingerprintSensorTest();
-  void buttonActionwifi();
-  void centralManagerDidUpdateState(CBCentralManager& central) override;
-  void recheckGPSOnForeground();
-  void failGPSTest(const std::shared_ptr<UIView>& loadingView = nullptr);
-  void observeValueForKeyPath_ofObject_change_context(const std::string& keyPath,
-                                                       const void* object,
-                                                       const NSKeyValueChange& change,
-                                                       void* context);
-
-  // ===== The runner's own grading form =====
-  void buttonActionSubmitWithSender(UIButton& sender);
-  std::int64_t numberOfComponentsInPickerView(UIPickerView& pickerView) override;
-  std::int64_t pickerView_numberOfRowsInComponent(UIPickerView& pickerView,
-                                                  std::int64_t component) override;
-  std::string pickerView_titleForRow_forComponent(UIPickerView& pickerView, std::int64_t row,
-                                                  std::int64_t component) override;
-  std::shared_ptr<UIView> pickerView_viewForRow_forComponent_reusingView(
-      UIPickerView& pickerView, std::int64_t row, std::int64_t component,
-      const std::shared_ptr<UIView>& view) override;
-  double pickerView_rowHeightForComponent(UIPickerView& pickerView,
-                                          std::int64_t component) override;
-
-  // ===== Guards against late and double endings =====
-  // Each start of a manual test opens a new attempt; its delayed steps, alert handlers and
-  // platform callbacks capture the number and act only while it is still the current attempt.
+  // Guards against late and double endings. Each start of a manual test opens a new attempt; its
+  // delayed steps, alert handlers and platform callbacks capture the number and act only while it
+  // is still the current attempt.
   std::uint64_t currentAttempt() const { return attempt_; }
   bool isCurrentAttempt(std::uint64_t attempt) const { return attempt == attempt_ && !attemptEnded_; }
   // Opens a new attempt: the one whose steps may end it from now on.
@@ -327,26 +237,160 @@ class ViewController : public UIViewController,
   // The Live Call question is asked once per return from a call.
   bool liveCallPromptShown = false;
 
+  // ======================================================================================
+  // Camera and display tests (src/diagnostics/camera_display; initCameraDisplayFields)
+  // ======================================================================================
+  void initCameraDisplayFields();
+
+  // Camera tests.
+  std::shared_ptr<UIView> previewView;
+  std::shared_ptr<AVCaptureSession> AutofocusSession;
+  std::shared_ptr<AVCaptureVideoPreviewLayer> previewlayer;
+  std::shared_ptr<void> cameraoutputios10;
+  std::shared_ptr<AVCaptureStillImageOutput> cameraoutput_8_10;
+  std::shared_ptr<UIView> qrcodeframeview;
+  bool AutofocusDetect = false;
+  std::shared_ptr<UIImageView> AutofocusGIF;
+  std::shared_ptr<AVCaptureSession> CameraSession;
+  std::shared_ptr<AVCaptureDevice> currentCamera;
+  std::shared_ptr<AVCaptureMovieFileOutput> video_output;
+  std::shared_ptr<NSURL> outputURL;
+  std::shared_ptr<AVCaptureDeviceInput> captureinput;
+  std::shared_ptr<AVCaptureDeviceInput> input_microphone;
+  std::shared_ptr<AVPlayerItem> playerItem;
+
+  // Display and touch tests.
+  std::shared_ptr<CollectionView> collectionView;
+  std::vector<std::int64_t> Total_Cell_arr;
+  std::vector<std::int64_t> Selected_Cell_Arr;
+  bool touchComplete = false;
+  std::shared_ptr<UIViewController> multiTouchVC;
+  bool bTouch3D = false;
+  std::shared_ptr<UIView> circleView;
+  std::shared_ptr<UILabel> circle_label;
+  std::shared_ptr<UILabel> brightnessLabel;
+  std::shared_ptr<UIProgressView> brightProgressBar;
+  float bLevel = 0;
+  std::map<const UITouch*, std::shared_ptr<TouchSpotView>> touchViews;
+  std::int64_t touchcount = 0;
+  bool bMulti = false;
+  std::shared_ptr<PinchZoomView> pinchView;
+  std::shared_ptr<UIPinchGestureRecognizer> pinchGesture;
+  std::shared_ptr<UIButton> buttonOne;
+  std::shared_ptr<UIButton> buttonTwo;
+
+  // ======================================================================================
+  // Audio, button and vibration tests (src/diagnostics/audio_buttons; initAudioButtonsFields)
+  // ======================================================================================
+  void initAudioButtonsFields();
+
+  float initialVolume = 0;
+  std::shared_ptr<VolumeKeyView> volumeCenterView;
+  std::shared_ptr<UIImageView> HeadphoneImageView;
+  std::shared_ptr<AVAudioPlayer> audioplayer;
+  std::shared_ptr<AVAudioPlayer> audioplayer1;
+  std::shared_ptr<UIImageView> gifImageViewEarPiece;
+  std::shared_ptr<UIButton> HeadphoneEarpieceButton;
+  std::shared_ptr<HomeLockKeyView> homeLockCenterView;
+  std::shared_ptr<UIImageView> loudSpeakerGifImageView;
+  std::shared_ptr<AVAudioSession> loudspeakerAudioSession1;
+  std::shared_ptr<MicrophoneView> cutomImageForMicrophone;
+  std::optional<float> outputVolumeForMicrophone;
+  std::shared_ptr<AVAudioRecorder> Audiorecorder;
+  std::shared_ptr<AVAudioSession> Audiosession;
+  std::shared_ptr<NSURL> AudioURL;
+  NSNotificationCenter& DuringNotification;  // the default centre
+  std::shared_ptr<UIButton> HeadsetMicButton;
+  bool bUp = false;
+  bool bDown = false;
+  bool startVol = false;
+  float currentVolume = 0;
+
+  // The Volume Keys test's observer of the output volume; the runner's return registers it too.
+  void observeValueForKeyPath_ofObject_change_context(const std::string& keyPath,
+                                                       const void* object,
+                                                       const NSKeyValueChange& change,
+                                                       void* context);
+
+  // ======================================================================================
+  // Sensor, radio, biometric and battery tests (src/diagnostics/sensors_radios;
+  // initSensorsRadiosFields)
+  // ======================================================================================
+  void initSensorsRadiosFields();
+
+  std::shared_ptr<CBCentralManager> bluetoothManager;
+  std::shared_ptr<CLLocationManager> gpsManager;
+  bool startingGpsPermission = false;
+  std::shared_ptr<NSTimer> timer;
+  std::shared_ptr<CMMotionManager> deviceMotionManager;
+  bool bluetoothDeviceFound = false;
+  bool bluetoothDone = false;
+  std::string authorisation;
+  std::shared_ptr<UITableView> tableView();  // created on first use
+  std::vector<std::string> CarrierKey;
+  std::vector<std::string> CarrierValue;
+  bool tocheckGPS = false;
+  bool bGpsPermission = false;
+  bool bBrightness = false;
+  NSNotificationCenter& lightSensorNotif;  // the default centre
+  std::optional<double> brightVal;
+  std::shared_ptr<UIImageView> proximityGifImageView;
+  std::shared_ptr<UIImageView> proximityImageCenter;
+  std::string networkName;
+  std::string macAddress;
+
+  // The location-authorisation callback: the start-up chain's answer and the GPS test's.
+  void locationManager_didChangeAuthorizationStatus(CLLocationManager& manager,
+                                                    CLAuthorizationStatus status) override;
+  // Operations of the sensor and radio tests that the runner's return calls.
+  void startFingerprintSensorTest();
+  void buttonActionwifi();
+  void centralManagerDidUpdateState(CBCentralManager& central) override;
+  void recheckGPSOnForeground();
+  void failGPSTest(const std::shared_ptr<UIView>& loadingView = nullptr);
+
+  // ======================================================================================
+  // The runner's own grading form (core/runner_grading_form.cpp; initGradingFormFields)
+  // ======================================================================================
+  void initGradingFormFields();
+
+  std::vector<std::string> pickerData = {"A+", "A", "B", "C"};
+  std::shared_ptr<UIPickerView> BackCoverPickerView;
+  std::shared_ptr<UIPickerView> BodyGradePickerView;
+  std::shared_ptr<UIPickerView> DisplayGradePickerView;
+  std::shared_ptr<UIPickerView> OverallPickerView;
+  std::shared_ptr<UILabel> ChargerLabel;
+  std::shared_ptr<UISwitch> chargerSwitch;
+  std::shared_ptr<UISwitch> EarphoneSwitch;
+  std::shared_ptr<UISwitch> OrignalPackingSwitch;
+  std::shared_ptr<UILabel> EarphoneLabel;
+  std::shared_ptr<UILabel> OrignalPackingLabel;
+  std::shared_ptr<UILabel> BackCoverLabel;
+  std::shared_ptr<UILabel> BodyGradeLabel;
+  std::shared_ptr<UILabel> DisplayGradeLabel;
+
+  void buttonActionSubmitWithSender(UIButton& sender);
+  std::int64_t numberOfComponentsInPickerView(UIPickerView& pickerView) override;
+  std::int64_t pickerView_numberOfRowsInComponent(UIPickerView& pickerView,
+                                                  std::int64_t component) override;
+  std::string pickerView_titleForRow_forComponent(UIPickerView& pickerView, std::int64_t row,
+                                                  std::int64_t component) override;
+  std::shared_ptr<UIView> pickerView_viewForRow_forComponent_reusingView(
+      UIPickerView& pickerView, std::int64_t row, std::int64_t component,
+      const std::shared_ptr<UIView>& view) override;
+  double pickerView_rowHeightForComponent(UIPickerView& pickerView,
+                                          std::int64_t component) override;
+
  private:
+  void initRunnerFields();
   void startNextTest();
   void sendMessage(const std::string& text);
   std::shared_ptr<ViewController> self();
   std::shared_ptr<UITableView> tableView_;
   // The start-up layout pass's pins of Infolabel, replaced at every pass.
-  std::vector<NSLayoutConstraintPtr> infolabelPins_;
+  std::vector<std::shared_ptr<NSLayoutConstraint>> infolabelPins_;
   std::uint64_t attempt_ = 0;
   bool attemptEnded_ = true;
 };
-
-// The never-shown runner that carries the lists and records between the screens.
-std::shared_ptr<ViewController> sharedViewController();
-
-// Process-wide values of the run.
-std::string& receivedTestList();
-std::string& connectionStatus();
-bool& skipStartupProgress();
-
-// Resets the process-wide values above and the shared runner (test isolation).
-void resetRunnerGlobalsForTesting();
 
 }  // namespace dvz

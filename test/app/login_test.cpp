@@ -1,4 +1,5 @@
 #include "app/login.h"
+#include "core/view_controller.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

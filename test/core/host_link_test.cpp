@@ -8,6 +8,7 @@
 #include "core/pt_manager.h"
 #include "core/settings.h"
 #include "core/view_controller.h"
+#include "platform/ui/uikit.h"
 #include "support/app_fixture.h"
 
 namespace dvz {

@@ -1,5 +1,7 @@
 // The runner's return from the background, checked against the manual-test page's title.
 #include <gtest/gtest.h>
+#include "core/view_controller.h"
+#include "diagnostics/audio_buttons/key_views.h"
 
 #include <algorithm>
 

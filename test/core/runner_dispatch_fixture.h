@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/manual_test_registry.h"
+#include "core/view_controller.h"
 #include "platform/ui/driver.h"
 #include "support/app_fixture.h"
 #include "diagnostics/automatic/automatic_test_view_controller.h"
@@ -37,6 +38,10 @@ class RunnerTest : public AppTest {
     // handing it over a second time.
     receivedTestList() = list.empty() ? "#" : list;
     launch();
+    launched_ = true;
+    // Launch registered the real tests; the stand-ins asked for so far replace them now.
+    for (auto& pending : pendingStandIns_) pending();
+    pendingStandIns_.clear();
     registerScene("automaticTestStoryboard", automaticScreens);
     registerScene("gradingStoryboard", gradingScreens);
     runner = rootRunner();
@@ -51,7 +56,12 @@ class RunnerTest : public AppTest {
 
   // A stand-in for the test of `row`: counts its starts, then runs `body` (by default it shows the
   // page titled with the row's name).
+  // Asked for before launch, it takes effect once the launch has registered the real tests.
   void standIn(const std::string& row, std::function<void(ViewController&)> body = {}) {
+    if (!launched_) {
+      pendingStandIns_.push_back([this, row, body] { standIn(row, body); });
+      return;
+    }
     ASSERT_TRUE(registerManualTestStart(row, [this, row, body](ViewController& r) {
       ++starts[row];
       indxAtStart[row].push_back(r.indx);
@@ -79,6 +89,9 @@ class RunnerTest : public AppTest {
   std::map<std::string, std::vector<std::int64_t>> indxAtStart;
 
  private:
+  bool launched_ = false;
+  std::vector<std::function<void()>> pendingStandIns_;
+
   static void registerScene(const std::string& identifier,
                             std::vector<std::shared_ptr<SceneStandIn>>& made) {
     UIStoryboard::registerScene("Main", identifier, [&made] {

@@ -1,5 +1,7 @@
 // The manual chain: "Manual Tests", the dispatcher, its end at the marker and the bottom Skip.
 #include "runner_dispatch_fixture.h"
+#include "core/view_controller.h"
+#include "core/main_skip_button.h"
 
 namespace dvz::apptest {
 namespace {

@@ -1,5 +1,6 @@
 // The parse of the station's list into the runner's lists, and the hand-offs between the phases.
 #include "app/default_test_list.h"
+#include "core/view_controller.h"
 #include "core/settings.h"
 #include "runner_dispatch_fixture.h"
 

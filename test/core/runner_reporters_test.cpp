@@ -1,6 +1,8 @@
 // The endings of a manual test: what each one clears, records, sends and closes, and the guards
 // that let one attempt end only once.
 #include "runner_dispatch_fixture.h"
+#include "core/view_controller.h"
+#include "core/main_skip_button.h"
 
 namespace dvz::apptest {
 namespace {

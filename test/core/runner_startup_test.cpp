@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "core/view_controller.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>

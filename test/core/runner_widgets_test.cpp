@@ -1,5 +1,7 @@
 // The page widgets by device class, the settings button, and the runner's small services.
 #include <numbers>
+#include "core/view_controller.h"
+#include "core/main_skip_button.h"
 
 #include "core/circular_progress_view.h"
 #include "core/screen_constants.h"

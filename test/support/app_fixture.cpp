@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/pt_manager.h"
+#include "core/view_controller.h"
 #include "support/platform_reset.h"
 
 namespace dvz::apptest {

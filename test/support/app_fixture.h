@@ -8,7 +8,7 @@
 
 #include "app/application.h"
 #include "core/screen_constants.h"
-#include "core/view_controller.h"
+
 #include "platform/capture/capture_device.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/foundation/console.h"
@@ -19,6 +19,10 @@
 #include "platform/privacy/permission_prompts.h"
 #include "platform/ui/uikit.h"
 #include "support/station.h"
+
+namespace dvz {
+class ViewController;
+}  // namespace dvz
 
 namespace dvz::apptest {
 

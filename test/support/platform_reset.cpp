@@ -3,7 +3,7 @@
 #include "core/manual_test_registry.h"
 #include "core/screen_constants.h"
 #include "core/settings.h"
-#include "core/view_controller.h"
+#include "core/run_state.h"
 #include "platform/capture/capture_device.h"
 #include "platform/device/device_info.h"
 #include "platform/foundation/console.h"

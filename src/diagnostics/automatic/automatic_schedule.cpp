@@ -3,6 +3,8 @@
 
 #include "core/screen_constants.h"
 #include "core/view_controller.h"
+#include "platform/motion/motion_manager.h"
+#include "platform/ui/uikit.h"
 #include "platform/device/device_info.h"
 #include "platform/device/ui_device.h"
 #include "platform/foundation/console.h"

@@ -3,6 +3,7 @@
 #include "core/device_model.h"
 #include "core/screen_constants.h"
 #include "core/view_controller.h"
+#include "platform/ui/uikit.h"
 #include "diagnostics/automatic/automatic_schedule.h"
 
 namespace dvz {

@@ -3,6 +3,8 @@
 #include "core/screen_constants.h"
 #include "core/test_list.h"
 #include "core/view_controller.h"
+#include "platform/motion/motion_manager.h"
+#include "platform/ui/uikit.h"
 #include "platform/device/device_info.h"
 #include "diagnostics/automatic/automatic_test_view_controller.h"
 #include "diagnostics/automatic/motion_streams.h"

@@ -3,6 +3,7 @@
 #include "core/device_model.h"
 #include "core/screen_constants.h"
 #include "core/view_controller.h"
+#include "platform/ui/uikit.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/foundation/console.h"
 #include "platform/foundation/localized.h"

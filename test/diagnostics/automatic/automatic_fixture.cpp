@@ -1,4 +1,5 @@
 #include "automatic_fixture.h"
+#include "core/view_controller.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // The automatic phase as a whole: the screen's rows, the time grid of the built-in list, the
 // hand-back to the runner, and the lists that end in unknown names.
 #include "app/default_test_list.h"
+#include "core/view_controller.h"
 #include "automatic_fixture.h"
 #include "core/screen_constants.h"
 #include "platform/motion/motion_manager.h"

@@ -10,6 +10,7 @@
 #include "screens/grading_results/grading_vc.h"
 #include "screens/grading_results/result_vc.h"
 #include "support/app_fixture.h"
+#include "core/view_controller.h"
 
 namespace dvz::apptest {
 
