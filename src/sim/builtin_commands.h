@@ -9,6 +9,8 @@ namespace dvz {
 // the main-queue turns of the executable's loop (which also make it look).
 inline constexpr Duration kDefaultWaitTimeout = milliseconds(30'000);
 inline constexpr Duration kWaitPollInterval = milliseconds(10);
+// How long the system alert of `interrupt` stays when the line gives no time.
+inline constexpr Duration kDefaultInterruptLength = milliseconds(2'000);
 
 // The parsers of the commands in the table, by the file that holds them.
 // screen_commands.cpp
@@ -19,6 +21,7 @@ OperatorStepPtr parseAnswerCommand(const CommandArgs& args);
 OperatorStepPtr parseSleepCommand(const CommandArgs& args);
 OperatorStepPtr parseBackgroundCommand(const CommandArgs& args);
 OperatorStepPtr parseForegroundCommand(const CommandArgs& args);
+OperatorStepPtr parseInterruptCommand(const CommandArgs& args);
 OperatorStepPtr parseQuitCommand(const CommandArgs& args);
 
 }  // namespace dvz

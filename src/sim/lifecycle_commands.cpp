@@ -28,6 +28,24 @@ OperatorStepPtr parseForegroundCommand(const CommandArgs& args) {
   });
 }
 
+// A system alert comes over the application and goes again: it resigns active, stays in the
+// foreground, and becomes active when the alert goes, MS later. The next command runs after that.
+OperatorStepPtr parseInterruptCommand(const CommandArgs& args) {
+  args.expectCount(0, 1, "");
+  const Duration length = args.size() > 0 ? args.milliseconds(0) : kDefaultInterruptLength;
+  return makeStep([length](StepControl& control) {
+    UIApplication& app = UIApplication::sharedApplication();
+    if (!app.resignActive()) {
+      return control.fail(app.launched() ? "the application is not active"
+                                         : "the application has not been launched");
+    }
+    control.after(length, [&control] {
+      UIApplication::sharedApplication().becomeActive();
+      control.done();
+    });
+  });
+}
+
 OperatorStepPtr parseQuitCommand(const CommandArgs& args) {
   args.expectCount(0, 0, "");
   return makeStep([](StepControl& control) {

@@ -13,6 +13,14 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
 constexpr long long kLongestMs = 24LL * 60 * 60 * 1000;
+constexpr std::size_t kLastOrdinal = 999;
+
+// A bare word of at most `maxDigits` digits, as a number; -1 for anything else.
+long long wholeNumber(const CommandToken& token, std::size_t maxDigits) {
+  bool digits = !token.quoted && !token.text.empty() && token.text.size() <= maxDigits;
+  for (char c : token.text) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+  return digits ? std::stoll(token.text) : -1;
+}
 
 // The command as the operator would write it, for messages.
 std::string writtenAs(const std::vector<CommandToken>& tokens) {
@@ -99,14 +107,22 @@ std::string CommandArgs::text(std::size_t i) const {
 
 Duration CommandArgs::milliseconds(std::size_t i) const {
   const CommandToken& token = tokens_.at(i);
-  bool digits = !token.quoted && !token.text.empty() && token.text.size() <= 9;
-  for (char c : token.text) digits = digits && std::isdigit(static_cast<unsigned char>(c));
-  const long long ms = digits ? std::stoll(token.text) : -1;
+  const long long ms = wholeNumber(token, 9);
   if (ms < 0 || ms > kLongestMs) {
     fail("'" + token.text + "' is not a whole number of milliseconds up to " +
          std::to_string(kLongestMs));
   }
   return dvz::milliseconds(ms);
+}
+
+std::size_t CommandArgs::ordinal(std::size_t i) const {
+  const CommandToken& token = tokens_.at(i);
+  const long long n = wholeNumber(token, 3);
+  if (n < 0 && !token.quoted && i > 0 && !tokens_[i - 1].quoted) {
+    fail("too many arguments; a text with spaces goes in double quotes");
+  }
+  if (n < 1) fail("'" + token.text + "' is not a place from 1 to " + std::to_string(kLastOrdinal));
+  return static_cast<std::size_t>(n);
 }
 
 std::size_t CommandArgs::oneOf(std::size_t i, const std::vector<std::string_view>& words) const {

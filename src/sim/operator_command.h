@@ -54,6 +54,8 @@ class CommandArgs {
   std::string text(std::size_t i) const;
   // A whole number of milliseconds, 0 to 24 hours.
   Duration milliseconds(std::size_t i) const;
+  // A place in a row of several, counted from 1 (up to 999).
+  std::size_t ordinal(std::size_t i) const;
   // One of `words`; returns its index.
   std::size_t oneOf(std::size_t i, const std::vector<std::string_view>& words) const;
 

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/privacy/permission_prompts.h"
 #include "platform/ui/driver.h"
@@ -34,8 +38,9 @@ class WaitStep final : public OperatorStep {
 };
 
 // A system prompt covers the application: only its own two buttons can be tapped.
-void tapPrompt(const PermissionPrompt& prompt, const std::string& title, StepControl& control) {
-  if (title == "Allow" || title == "Don't Allow") {
+void tapPrompt(const PermissionPrompt& prompt, const std::string& title,
+               std::optional<std::size_t> nth, StepControl& control) {
+  if ((title == "Allow" || title == "Don't Allow") && nth.value_or(1) == 1) {
     PermissionPrompts::answer(title == "Allow");
     return control.done();
   }
@@ -43,16 +48,57 @@ void tapPrompt(const PermissionPrompt& prompt, const std::string& title, StepCon
                " is in front; tap \"Allow\" or \"Don't Allow\", or use answer allow|deny");
 }
 
-void tap(const std::string& title, StepControl& control) {
-  if (auto prompt = PermissionPrompts::pending()) return tapPrompt(*prompt, title, control);
-  if (tapButtonWithTitle(title)) return control.done();
-  std::string why = "nothing titled \"" + title + "\" can be tapped";
-  if (topAlert()) {
+// A button or alert action that shows the text the operator gave.
+struct Tappable {
+  bool enabled;
+  std::function<bool()> tap;
+};
+
+// The `nth` of `found`, counted in the screen's order; without `nth`, the first one that is
+// enabled. `noun` names what they are ("button", "action") for the messages.
+void tapOneOf(const std::vector<Tappable>& found, const std::string& text,
+              std::optional<std::size_t> nth, const std::string& noun, StepControl& control) {
+  const std::string shown = "\"" + text + "\"";
+  if (nth && *nth > found.size() && !found.empty()) {
+    return control.fail("there is no " + noun + " number " + std::to_string(*nth) + " showing " +
+                        shown + " (there are " + std::to_string(found.size()) + ")" + screenNow());
+  }
+  const Tappable* chosen = nullptr;
+  if (nth && !found.empty()) {
+    chosen = &found[*nth - 1];
+  } else {
+    auto it = std::find_if(found.begin(), found.end(), [](const Tappable& t) { return t.enabled; });
+    chosen = it != found.end() ? &*it : nullptr;
+  }
+  if (chosen && chosen->enabled && chosen->tap()) return control.done();
+  std::string why = "nothing titled " + shown + " can be tapped";
+  if (found.empty() && topAlert()) {
     why += " (an alert is in front: only its actions can be tapped)";
-  } else if (!findButtonsWithTitle(title).empty()) {
-    why += " (the button is disabled)";
+  } else if (nth && !found.empty()) {
+    why = "the " + noun + " number " + std::to_string(*nth) + " showing " + shown + " is disabled";
+  } else if (!found.empty()) {
+    why += " (the " + noun + " is disabled)";
   }
   control.fail(why + screenNow());
+}
+
+void tap(const std::string& text, std::optional<std::size_t> nth, StepControl& control) {
+  if (auto prompt = PermissionPrompts::pending()) return tapPrompt(*prompt, text, nth, control);
+  std::vector<Tappable> found;
+  if (auto alert = topAlert()) {
+    for (const auto& action : alert->actions()) {
+      if (action->title() != text) continue;
+      found.push_back({action->enabled, [alert, action] { return alert->tapAction(action); }});
+    }
+    return tapOneOf(found, text, nth, "action", control);
+  }
+  // The Nth as the screen lists them; without a number, the front-most one that works.
+  auto buttons = nth ? findButtonsShowingInReadingOrder(text) : findButtonsShowing(text);
+  if (!nth) std::reverse(buttons.begin(), buttons.end());
+  for (const auto& button : buttons) {
+    found.push_back({button->enabled, [button] { return tapButton(button); }});
+  }
+  tapOneOf(found, text, nth, "button", control);
 }
 
 }  // namespace
@@ -64,8 +110,10 @@ OperatorStepPtr parseWaitCommand(const CommandArgs& args) {
 }
 
 OperatorStepPtr parseTapCommand(const CommandArgs& args) {
-  args.expectCount(1, 1, "the title to tap");
-  return makeStep([title = args.text(0)](StepControl& control) { tap(title, control); });
+  args.expectCount(1, 2, "the title to tap");
+  std::optional<std::size_t> nth;
+  if (args.size() > 1) nth = args.ordinal(1);
+  return makeStep([title = args.text(0), nth](StepControl& control) { tap(title, nth, control); });
 }
 
 OperatorStepPtr parseAnswerCommand(const CommandArgs& args) {

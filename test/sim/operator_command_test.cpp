@@ -43,6 +43,10 @@ TEST(OperatorCommandTest, EachCommandParsesAndKeepsWhereItWasWritten) {
       {"wait \"# is text here\"", "wait", "wait \"# is text here\""},
       {"tap \"Start Devizevivod\"", "tap", "tap \"Start Devizevivod\""},
       {"tap OK", "tap", "tap OK"},
+      {"tap \"Yes\" 2", "tap", "tap \"Yes\" 2"},
+      {"tap NFC_icon 999", "tap", "tap NFC_icon 999"},
+      {"interrupt", "interrupt", "interrupt"},
+      {"interrupt 1500", "interrupt", "interrupt 1500"},
       {"sleep 500", "sleep", "sleep 500"},
       {"sleep 0", "sleep", "sleep 0"},
       {"background", "background", "background"},
@@ -87,10 +91,22 @@ TEST(OperatorCommandTest, ABadLineGetsOneMessageWithFileLineAndWhatIsWrong) {
        "quotes (usage: wait \"TEXT\" [MS])"},
       {"tap Start Devizevivod",
        "s.txt:7: tap: too many arguments; a text with spaces goes in "
-       "double quotes (usage: tap \"TITLE\")"},
-      {"tap \"A\" \"B\"", "s.txt:7: tap: too many arguments (usage: tap \"TITLE\")"},
+       "double quotes (usage: tap \"TITLE\" [N])"},
+      {"tap \"A\" 2 3",
+       "s.txt:7: tap: too many arguments; a text with spaces goes in double quotes (usage: tap "
+       "\"TITLE\" [N])"},
+      {"tap \"A\" \"B\"",
+       "s.txt:7: tap: 'B' is not a place from 1 to 999 (usage: tap \"TITLE\" [N])"},
+      {"tap \"A\" \"2\"",
+       "s.txt:7: tap: '2' is not a place from 1 to 999 (usage: tap \"TITLE\" [N])"},
+      {"tap OK 0", "s.txt:7: tap: '0' is not a place from 1 to 999 (usage: tap \"TITLE\" [N])"},
+      {"tap \"A\" 0", "s.txt:7: tap: '0' is not a place from 1 to 999 (usage: tap \"TITLE\" [N])"},
+      {"tap \"A\" 1000",
+       "s.txt:7: tap: '1000' is not a place from 1 to 999 (usage: tap \"TITLE\" [N])"},
+      {"tap \"A\" -1",
+       "s.txt:7: tap: '-1' is not a place from 1 to 999 (usage: tap \"TITLE\" [N])"},
       {"tap \"Start", "s.txt:7: unterminated text: the closing double quote is missing"},
-      {"tap \"\"", "s.txt:7: tap: the text is empty (usage: tap \"TITLE\")"},
+      {"tap \"\"", "s.txt:7: tap: the text is empty (usage: tap \"TITLE\" [N])"},
       {"tap \"A\"B", "s.txt:7: unexpected 'B' right after the closing double quote"},
       {"tap A\"B\"",
        "s.txt:7: a double quote inside the word 'A\"B\"'; a text goes in double "
@@ -110,6 +126,12 @@ TEST(OperatorCommandTest, ABadLineGetsOneMessageWithFileLineAndWhatIsWrong) {
       {"background now",
        "s.txt:7: background: too many arguments; a text with spaces goes in "
        "double quotes (usage: background)"},
+      {"interrupt soon",
+       "s.txt:7: interrupt: 'soon' is not a whole number of milliseconds up to 86400000 "
+       "(usage: interrupt [MS])"},
+      {"interrupt 10 20",
+       "s.txt:7: interrupt: too many arguments; a text with spaces goes in double quotes "
+       "(usage: interrupt [MS])"},
       {"quit 0",
        "s.txt:7: quit: too many arguments; a text with spaces goes in double quotes "
        "(usage: quit)"},
@@ -153,9 +175,9 @@ TEST(OperatorCommandTest, HelpListsEveryCommandOfTheTable) {
     EXPECT_EQ(findCommand(entry.name), &entry);
   }
   EXPECT_EQ(findCommand("tapp"), nullptr);
-  EXPECT_EQ(
-      knownCommands().rfind("(commands: wait, tap, sleep, background, foreground, answer, quit", 0),
-      0u)
+  EXPECT_EQ(knownCommands().rfind(
+                "(commands: wait, tap, sleep, background, foreground, interrupt, answer, quit", 0),
+            0u)
       << "the built-in commands come first, in this order";
 }
 

@@ -24,11 +24,18 @@ UIAlertController::UIAlertController(std::string alertTitle, std::string alertMe
 }
 
 bool UIAlertController::tapAction(const std::string& actionTitle) {
-  if (!presentingViewController()) return false;
   auto it = std::find_if(actions_.begin(), actions_.end(),
                          [&](const auto& a) { return a->enabled && a->title() == actionTitle; });
-  if (it == actions_.end()) return false;
-  auto action = *it;
+  return it != actions_.end() && tapAction(*it);
+}
+
+bool UIAlertController::tapAction(const std::shared_ptr<UIAlertAction>& tapped) {
+  if (!presentingViewController() || !tapped || !tapped->enabled ||
+      std::find(actions_.begin(), actions_.end(), tapped) == actions_.end()) {
+    return false;
+  }
+  // The caller's reference may go with the alert.
+  auto action = tapped;
   auto keep = sharedAs<UIAlertController>();  // the presenter held the last reference
   dismissViewControllerAnimated(true);
   if (action->handler()) action->handler()(action);

@@ -52,6 +52,8 @@ class UIAlertController : public UIViewController {
   // alert is dismissed (animated), then the handler runs at once. False when the alert is not
   // presented or has no such action.
   bool tapAction(const std::string& actionTitle);
+  // The same for one of its actions, when it is enabled.
+  bool tapAction(const std::shared_ptr<UIAlertAction>& action);
 
   // The alert as a box: title, message and [actions].
   std::string renderBox() const;

@@ -1,6 +1,9 @@
 #include "platform/ui/driver.h"
 
+#include <algorithm>
+
 #include "platform/ui/application.h"
+#include "platform/ui/render.h"
 
 namespace dvz {
 namespace {
@@ -86,6 +89,33 @@ std::vector<std::shared_ptr<UIButton>> findButtonsWithTitle(const std::string& t
   for (auto& b : visibleOnTopScreen<UIButton>()) {
     if (b->currentTitle() == title) out.push_back(b);
   }
+  return out;
+}
+
+std::string buttonCaption(const UIButton& button) {
+  std::string title = button.currentTitle();
+  if (!title.empty()) return title;
+  auto image = button.currentImage();
+  return image ? image->name() : std::string();
+}
+
+std::vector<std::shared_ptr<UIButton>> findButtonsShowing(const std::string& caption) {
+  std::vector<std::shared_ptr<UIButton>> out;
+  for (auto& b : visibleOnTopScreen<UIButton>()) {
+    if (buttonCaption(*b) == caption) out.push_back(b);
+  }
+  return out;
+}
+
+std::vector<std::shared_ptr<UIButton>> findButtonsShowingInReadingOrder(
+    const std::string& caption) {
+  if (auto screen = topScreenController(); screen && screen->isViewLoaded()) {
+    screen->view()->layoutIfNeeded();  // the positions the screen's text is laid out from
+  }
+  auto out = findButtonsShowing(caption);
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    return readingPosition(*a) < readingPosition(*b);
+  });
   return out;
 }
 

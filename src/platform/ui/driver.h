@@ -29,10 +29,17 @@ bool tapButtonWithTitle(const std::string& title);
 // The same for one button: only when it is on the front-most screen, enabled and visible.
 bool tapButton(const std::shared_ptr<UIButton>& button);
 bool tapAlertAction(const std::string& title);
+// The caption the operator knows a button by: its title, else its image's name, else empty.
+std::string buttonCaption(const UIButton& button);
 
 // Views of the front-most screen (under any alert) that are visible in the window, in painting
 // order.
 std::vector<std::shared_ptr<UIButton>> findButtonsWithTitle(const std::string& title);
+// Buttons whose caption is `caption`: the current title, or, for a button without one, the name of
+// its current image (the screen shows it as "[image NAME]").
+std::vector<std::shared_ptr<UIButton>> findButtonsShowing(const std::string& caption);
+// The same in the screen's reading order, as renderScreen lists them.
+std::vector<std::shared_ptr<UIButton>> findButtonsShowingInReadingOrder(const std::string& caption);
 std::shared_ptr<UILabel> findLabelWithText(const std::string& text);
 std::shared_ptr<UILabel> findLabelContaining(const std::string& fragment);
 std::vector<std::string> visibleLabelTexts();

@@ -13,8 +13,7 @@ namespace dvz {
 namespace {
 
 struct Line {
-  double y, x;
-  std::size_t order;
+  std::pair<double, double> position;
   std::string text;
 };
 
@@ -22,8 +21,7 @@ void collect(const std::shared_ptr<UIView>& view, std::vector<Line>& out) {
   if (view->hidden || view->alpha <= 0) return;
   const std::string text = view->renderLine();
   if (!text.empty()) {
-    const CGRect f = view->frameInWindow();
-    out.push_back({std::round(f.minY()), std::round(f.minX()), out.size(), text});
+    out.push_back({readingPosition(*view), text});
   }
   if (!view->renderSubviews()) return;
   for (auto& child : view->subviews()) collect(child, out);
@@ -31,12 +29,17 @@ void collect(const std::shared_ptr<UIView>& view, std::vector<Line>& out) {
 
 }  // namespace
 
+std::pair<double, double> readingPosition(const UIView& view) {
+  const CGRect f = view.frameInWindow();
+  return {std::round(f.minY()), std::round(f.minX())};
+}
+
 std::string renderViewTree(const std::shared_ptr<UIView>& root) {
   if (!root) return {};
   std::vector<Line> lines;
   collect(root, lines);
   std::stable_sort(lines.begin(), lines.end(),
-                   [](const Line& a, const Line& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+                   [](const Line& a, const Line& b) { return a.position < b.position; });
   std::string out;
   for (const auto& l : lines) {
     std::istringstream in(l.text);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/ui/view.h"
 
@@ -12,6 +13,9 @@ namespace dvz {
 // to bottom, then left to right): labels, [buttons], progress bars, indicators, images; then any
 // alerts in front, each as a box with its title, message and [actions]. Deterministic.
 std::string renderScreen();
+// Where a view comes in that reading order: the top, then the left edge of its frame in the window,
+// rounded to whole points. Views at the same place keep their painting order.
+std::pair<double, double> readingPosition(const UIView& view);
 // The reading-order lines of one view tree, one per line.
 std::string renderViewTree(const std::shared_ptr<UIView>& root);
 // A debugging dump of a view tree: class, frame, hidden and alpha, text, one view per line.
