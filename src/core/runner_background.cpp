@@ -1,5 +1,6 @@
 // The runner's handlers of the application moving to and from the background. On the return, the
 // running test is picked by the page's title and checked again.
+#include "core/page_titles.h"
 #include "core/view_controller.h"
 #include "diagnostics/audio_buttons/key_views.h"
 #include "platform/media/audio_session.h"
@@ -21,7 +22,7 @@ bool ViewController::isManualPageShown() const {
 }
 
 bool ViewController::liveCallAwaitsAnswer() const {
-  return titlelabelTest->text() == "Live Call" &&
+  return titlelabelTest->text() == kTitleLiveCall &&
          discriptionLabel->text().find("Tap on Call") != std::string::npos;
 }
 
@@ -53,7 +54,7 @@ void ViewController::recheckRunningTest() {
   const auto pageTitle = [this] { return titlelabelTest->text(); };
   const auto description = [this] { return discriptionLabel->text(); };
 
-  if (!volumeCenterView->hidden && pageTitle() == "Volume Keys") {
+  if (!volumeCenterView->hidden && pageTitle() == kTitleVolumeKeys) {
     auto session = AVAudioSession::sharedInstance();
     NSErrorPtr error;
     if (!session->setActive(true, &error) && error) Console::print(error->localizedDescription);
@@ -68,17 +69,17 @@ void ViewController::recheckRunningTest() {
                                  keyPath, object, change, context);
                          });
   }
-  if (pageTitle() == "Fingerprint Sensor" && description() != kFingerprintWaiting) {
+  if (pageTitle() == kTitleFingerprintSensor && description() != kFingerprintWaiting) {
     startFingerprintSensorTest();
   }
-  if (pageTitle() == "Face ID" && description() != kFaceIDWaiting) startFingerprintSensorTest();
-  if (pageTitle() == "WIFI") buttonActionwifi();
+  if (pageTitle() == kTitleFaceID && description() != kFaceIDWaiting) startFingerprintSensorTest();
+  if (pageTitle() == kTitleWifi) buttonActionwifi();
   if (liveCallAwaitsAnswer()) askLiveCallQuestion();
-  if (pageTitle() == "Bluetooth" && !bSettingSkipDialog && bluetoothManager) {
+  if (pageTitle() == kTitleBluetooth && !bSettingSkipDialog && bluetoothManager) {
     TestStart = true;
     centralManagerDidUpdateState(*bluetoothManager);
   }
-  if (pageTitle() == "GPS") {
+  if (pageTitle() == kTitleGPS) {
     SettingButton->hidden = true;
     SkipButton->hidden = true;
     GPSTitleView->hidden = true;

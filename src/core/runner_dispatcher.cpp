@@ -3,6 +3,7 @@
 #include "core/manual_test_registry.h"
 #include "core/screen_constants.h"
 #include "core/test_list.h"
+#include "core/page_titles.h"
 #include "core/view_controller.h"
 #include "platform/ui/uikit.h"
 #include "platform/capture/capture_device.h"
@@ -85,8 +86,8 @@ void ViewController::buttonActionBottomSkiptestWithSender(UIButton& sender) {
   GPSTitleView->hidden = true;
 
   const std::string pageTitle = titlelabelTest->text();
-  const bool gps = pageTitle == "GPS";
-  const bool fingerprint = pageTitle == "Fingerprint Sensor" || pageTitle == "Face ID";
+  const bool gps = pageTitle == kTitleGPS;
+  const bool fingerprint = pageTitle == kTitleFingerprintSensor || pageTitle == kTitleFaceID;
   if (!gps && !fingerprint) return;
   if (!endAttempt()) return;
   bRetap = false;

@@ -1,6 +1,7 @@
 // The standard widgets of the manual-test page, its two bottom buttons, and three small services
 // of the runner screen.
 #include "core/screen_constants.h"
+#include "core/page_titles.h"
 #include "core/view_controller.h"
 #include "platform/media/audio_session.h"
 #include "platform/foundation/url.h"
@@ -154,9 +155,9 @@ void ViewController::buttonActionOpenSettingsWithSender(UIButton& sender) {
   SkipButton->hidden = true;
   GPSTitleView->hidden = true;
   const std::string pageTitle = titlelabelTest->text();
-  if (pageTitle == "GPS") {
+  if (pageTitle == kTitleGPS) {
     openSettingsURL("App-Prefs:root=Privacy");
-  } else if (pageTitle == "Fingerprint Sensor" || pageTitle == "Face ID") {
+  } else if (pageTitle == kTitleFingerprintSensor || pageTitle == kTitleFaceID) {
     openSettingsURL("App-Prefs:root=TOUCHID_PASSCODE");
   }
 }
