@@ -3,12 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/device/ui_device.h"
-#include "platform/foundation/file_manager.h"
-#include "platform/motion/altimeter.h"
-#include "platform/motion/motion_manager.h"
-#include "platform/motion/sensor_recorder.h"
-#include "platform/radios/telephony.h"
+#include "platform/device/simulated_device.h"
+#include "platform/device/ui_device_hardware.h"
+#include "platform/foundation/disk_hardware.h"
+#include "platform/motion/altimeter_hardware.h"
+#include "platform/motion/motion_hardware.h"
+#include "platform/motion/sensor_recorder_hardware.h"
+#include "platform/radios/telephony_hardware.h"
 #include "sim/device_names.h"
 
 namespace dvz {
@@ -32,15 +33,15 @@ std::optional<CMSensorBehaviour> sensorState(const CommandArgs& args, std::size_
 
 void setSensor(std::size_t sensor, std::optional<CMSensorBehaviour> behaviour) {
   if (sensor == kAltimeter) {
-    CMAltimeter::Simulated& altimeter = CMAltimeter::simulated();
+    AltimeterHardware& altimeter = simulatedHardware<AltimeterHardware>();
     altimeter.available = behaviour.has_value();
     if (behaviour) altimeter.behaviour = *behaviour;
     return;
   }
   const CMMotionStream stream = kStreams[sensor];
-  if (!behaviour) return CMMotionManager::Simulated::setAvailable(stream, false);
-  CMMotionManager::Simulated::setAvailable(stream, true);
-  CMMotionManager::Simulated::setBehaviour(stream, *behaviour);
+  if (!behaviour) return MotionHardware::setAvailable(stream, false);
+  MotionHardware::setAvailable(stream, true);
+  MotionHardware::setBehaviour(stream, *behaviour);
 }
 
 // A step that changes the device and is done.
@@ -67,14 +68,15 @@ OperatorStepPtr parsePermissionCommand(const CommandArgs& args) {
   }
   const CMAuthorizationStatus status =
       motionStatusNames()[args.oneOf(1, wordsOf(motionStatusNames()))].second;
-  return actNow([status] { CMSensorRecorder::simulated().authorizationStatus = status; });
+  return actNow(
+      [status] { simulatedHardware<SensorRecorderHardware>().authorizationStatus = status; });
 }
 
 OperatorStepPtr parseBatteryCommand(const CommandArgs& args) {
   args.expectCount(1, 1, "the battery state");
   const UIDeviceBatteryState state =
       batteryStateNames()[args.oneOf(0, wordsOf(batteryStateNames()))].second;
-  return actNow([state] { UIDevice::simulated().batteryState = state; });
+  return actNow([state] { simulatedHardware<UIDeviceHardware>().batteryState = state; });
 }
 
 OperatorStepPtr parseCellularCommand(const CommandArgs& args) {
@@ -85,14 +87,14 @@ OperatorStepPtr parseCellularCommand(const CommandArgs& args) {
   std::optional<std::string> technology;
   if (choice + 1 < words.size()) technology = radioTechnologyNames()[choice].second;
   return actNow([technology] {
-    CTTelephonyNetworkInfo::simulated().radioAccessTechnology = technology;
+    simulatedHardware<TelephonyHardware>().radioAccessTechnology = technology;
   });
 }
 
 OperatorStepPtr parseDiskCommand(const CommandArgs& args) {
   args.expectCount(1, 1, "full or ok");
   const bool full = args.oneOf(0, {"full", "ok"}) == 0;
-  return actNow([full] { NSFileManager::simulated().diskFull = full; });
+  return actNow([full] { simulatedHardware<DiskHardware>().diskFull = full; });
 }
 
 const std::vector<CommandDefinition>& deviceCommands() {

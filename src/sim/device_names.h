@@ -7,6 +7,7 @@
 
 #include "platform/device/ui_device.h"
 #include "platform/motion/motion_manager.h"
+#include "platform/motion/sensor_behaviour.h"
 #include "platform/motion/sensor_recorder.h"
 
 namespace dvz {

@@ -32,17 +32,10 @@ void readTopLevel(ProfileObject& top, DeviceProfile& profile) {
   }
   for (const ProfileSection& section : profileSections()) {
     ProfileObject object = top.object(section.key);
-    section.read(object, profile);
+    section.read(object, profile.hardware, profile.device);
     object.finish();
   }
   top.finish();
-}
-
-// Gives a service the profile's settings but leaves the fields the platform keeps for itself.
-template <class Settings, class... Kept>
-void settle(Settings& live, Settings wanted, Kept Settings::*... kept) {
-  ((wanted.*kept = std::move(live.*kept)), ...);
-  live = std::move(wanted);
 }
 
 DeviceProfile readProfile(const std::string& text, const std::string& name, DeviceProfile profile) {
@@ -79,16 +72,7 @@ DeviceProfile loadProfile(const std::string& path) {
 
 void applyProfile(const DeviceProfile& profile) {
   currentDeviceInfo() = profile.device;
-  AVCaptureDevice::simulated() = profile.camera;
-  settle(AVAudioSession::simulated(), profile.audio, &AVAudioSession::Simulated::calls);
-  settle(CLLocationManager::simulated(), profile.location, &CLLocationManager::Simulated::calls);
-  settle(CMSensorRecorder::simulated(), profile.motion,
-         &CMSensorRecorder::Simulated::recordedDurations);
-  settle(CMMotionManager::simulated(), profile.sensors, &CMMotionManager::Simulated::calls);
-  settle(CMAltimeter::simulated(), profile.altimeter, &CMAltimeter::Simulated::calls);
-  settle(UIDevice::simulated(), profile.battery, &UIDevice::Simulated::monitoringCalls);
-  CTTelephonyNetworkInfo::simulated() = profile.cellular;
-  settle(NSFileManager::simulated(), profile.storage, &NSFileManager::Simulated::documentsPath);
+  SimulatedDevice::current().adopt(profile.hardware);
 }
 
 }  // namespace dvz

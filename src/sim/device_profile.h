@@ -2,16 +2,8 @@
 
 #include <string>
 
-#include "platform/capture/capture_device.h"
 #include "platform/device/device_info.h"
-#include "platform/device/ui_device.h"
-#include "platform/foundation/file_manager.h"
-#include "platform/location/location_manager.h"
-#include "platform/media/audio_session.h"
-#include "platform/motion/altimeter.h"
-#include "platform/motion/motion_manager.h"
-#include "platform/motion/sensor_recorder.h"
-#include "platform/radios/telephony.h"
+#include "platform/device/simulated_device.h"
 
 namespace dvz {
 
@@ -21,15 +13,8 @@ namespace dvz {
 struct DeviceProfile {
   std::string description;
   DeviceInfo device;
-  AVCaptureDevice::Simulated camera;
-  AVAudioSession::Simulated audio;
-  CLLocationManager::Simulated location;
-  CMSensorRecorder::Simulated motion;
-  CMMotionManager::Simulated sensors;  // accelerometer, gyroscope, magnetometer, device motion
-  CMAltimeter::Simulated altimeter;
-  UIDevice::Simulated battery;
-  CTTelephonyNetworkInfo::Simulated cellular;
-  NSFileManager::Simulated storage;  // its documentsPath is the platform's to make
+  // Each service's hardware, as the profile's sections read it (see profile_sections.h).
+  SimulatedDevice hardware;
 };
 
 // The phone the simulator is when no profile is given: "iPhone14,5", 390 x 844 points, a top
@@ -45,9 +30,9 @@ const char* builtInProfileText();
 DeviceProfile parseProfile(const std::string& text, const std::string& name);
 DeviceProfile loadProfile(const std::string& path);
 
-// Makes the device the profile describes: the device information and every service's simulated
-// settings. What the platform records in those settings itself (its call logs, the documents
-// folder it made) stays as it is. Call it before the application starts.
+// Makes the device the profile describes: the device information, and the current simulated
+// device a copy of the profile's hardware. What the platform recorded in the hardware itself (its
+// call logs, the documents folder it made) stays as it is. Call it before the application starts.
 void applyProfile(const DeviceProfile& profile);
 
 }  // namespace dvz

@@ -8,7 +8,8 @@
 #include <sstream>
 #include <utility>
 
-#include "platform/privacy/permission_prompts.h"
+#include "platform/device/simulated_device.h"
+#include "platform/privacy/permission_hardware.h"
 #include "sim/screen_text.h"
 #include "sim/sim_error.h"
 
@@ -39,7 +40,8 @@ std::string outline(const std::string& screen) {
 
 OperatorConsole::OperatorConsole(std::ostream& out, OperatorRunner& runner)
     : out_(out), runner_(runner), origin_(MainQueue::main().now()) {
-  PermissionPrompts::simulated().onAnswer = [this](const PermissionPrompt& prompt, bool allow) {
+  simulatedHardware<PermissionHardware>().onAnswer = [this](const PermissionPrompt& prompt,
+                                                            bool allow) {
     say("permission prompt " + prompt.title + ": " + (allow ? "Allow" : "Don't Allow"));
   };
 }
@@ -47,7 +49,7 @@ OperatorConsole::OperatorConsole(std::ostream& out, OperatorRunner& runner)
 OperatorConsole::~OperatorConsole() {
   stopReading();
   if (showTask_ != 0 && MainQueue::installed()) MainQueue::main().cancel(showTask_);
-  PermissionPrompts::simulated().onAnswer = nullptr;
+  simulatedHardware<PermissionHardware>().onAnswer = nullptr;
 }
 
 void OperatorConsole::say(const std::string& line) { out_ << line << std::endl; }

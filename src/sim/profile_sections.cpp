@@ -1,5 +1,14 @@
 #include "sim/profile_sections.h"
 
+#include "platform/capture/capture_hardware.h"
+#include "platform/device/ui_device_hardware.h"
+#include "platform/foundation/disk_hardware.h"
+#include "platform/location/location_hardware.h"
+#include "platform/media/audio_hardware.h"
+#include "platform/motion/altimeter_hardware.h"
+#include "platform/motion/motion_hardware.h"
+#include "platform/motion/sensor_recorder_hardware.h"
+#include "platform/radios/telephony_hardware.h"
 #include "sim/device_names.h"
 
 namespace dvz {
@@ -16,8 +25,7 @@ const ProfileObject::Names<PermissionAnswer> kAnswers = {
     {"operator", PermissionAnswer::Operator},
 };
 
-void readScreen(ProfileObject& screen, DeviceProfile& profile) {
-  DeviceInfo& d = profile.device;
+void readScreen(ProfileObject& screen, SimulatedDevice&, DeviceInfo& d) {
   screen.readNumber("width", d.screenWidth, 1, 10000);
   screen.readNumber("height", d.screenHeight, 1, 10000);
   ProfileObject insets = screen.object("safeAreaInsets");
@@ -29,18 +37,18 @@ void readScreen(ProfileObject& screen, DeviceProfile& profile) {
   screen.readNumber("topLayoutGuideLength", d.topLayoutGuideLength, 0, 1000);
 }
 
-void readAudio(ProfileObject& audio, DeviceProfile& profile) {
-  audio.readNumber("outputVolume", profile.audio.outputVolume, 0, 1);
+void readAudio(ProfileObject& audio, SimulatedDevice& hardware, DeviceInfo&) {
+  audio.readNumber("outputVolume", hardware.get<AudioHardware>().outputVolume, 0, 1);
 }
 
-void readMotionSensor(ProfileObject& sensor, CMMotionManager::Sensor& out) {
+void readMotionSensor(ProfileObject& sensor, MotionHardware::Sensor& out) {
   sensor.readBool("available", out.available);
   sensor.readName("behaviour", out.behaviour, sensorBehaviourNames());
   sensor.readWholeNumber("firstSampleMs", out.firstSampleMs, 0, kLongestMs);
   sensor.readWholeNumber("stopsAfterMs", out.stopsAfterMs, 0, kLongestMs);
 }
 
-void readAltimeter(ProfileObject& altimeter, CMAltimeter::Simulated& out) {
+void readAltimeter(ProfileObject& altimeter, AltimeterHardware& out) {
   altimeter.readBool("available", out.available);
   altimeter.readName("behaviour", out.behaviour, sensorBehaviourNames());
   altimeter.readNumber("pressure", out.pressure, 0, 200);
@@ -50,9 +58,9 @@ void readAltimeter(ProfileObject& altimeter, CMAltimeter::Simulated& out) {
   altimeter.readWholeNumber("stopsAfterMs", out.stopsAfterMs, 0, kLongestMs);
 }
 
-void readMotion(ProfileObject& motion, DeviceProfile& profile) {
+void readMotion(ProfileObject& motion, SimulatedDevice& hardware, DeviceInfo&) {
   motion.readBool("accelerometerRecordingAvailable",
-                  profile.motion.accelerometerRecordingAvailable);
+                  hardware.get<SensorRecorderHardware>().accelerometerRecordingAvailable);
   static const std::pair<const char*, CMMotionStream> streams[] = {
       {"accelerometer", CMMotionStream::Accelerometer},
       {"gyroscope", CMMotionStream::Gyro},
@@ -61,30 +69,31 @@ void readMotion(ProfileObject& motion, DeviceProfile& profile) {
   };
   for (const auto& [key, stream] : streams) {
     ProfileObject sensor = motion.object(key);
-    readMotionSensor(sensor, profile.sensors.sensor(stream));
+    readMotionSensor(sensor, hardware.get<MotionHardware>().sensor(stream));
     sensor.finish();
   }
   ProfileObject altimeter = motion.object("altimeter");
-  readAltimeter(altimeter, profile.altimeter);
+  readAltimeter(altimeter, hardware.get<AltimeterHardware>());
   altimeter.finish();
 }
 
-void readBattery(ProfileObject& battery, DeviceProfile& profile) {
-  battery.readName("state", profile.battery.batteryState, batteryStateNames());
+void readBattery(ProfileObject& battery, SimulatedDevice& hardware, DeviceInfo&) {
+  battery.readName("state", hardware.get<UIDeviceHardware>().batteryState, batteryStateNames());
 }
 
-void readMemory(ProfileObject& memory, DeviceProfile& profile) {
-  memory.readWholeNumber("physicalBytes", profile.device.physicalMemory, 0, kMostMemoryBytes);
+void readMemory(ProfileObject& memory, SimulatedDevice&, DeviceInfo& device) {
+  memory.readWholeNumber("physicalBytes", device.physicalMemory, 0, kMostMemoryBytes);
 }
 
 // null: no SIM.
-void readCellular(ProfileObject& cellular, DeviceProfile& profile) {
-  cellular.readNameOrNull("radioAccessTechnology", profile.cellular.radioAccessTechnology,
+void readCellular(ProfileObject& cellular, SimulatedDevice& hardware, DeviceInfo&) {
+  cellular.readNameOrNull("radioAccessTechnology",
+                          hardware.get<TelephonyHardware>().radioAccessTechnology,
                           radioTechnologyNames());
 }
 
-void readStorage(ProfileObject& storage, DeviceProfile& profile) {
-  NSFileManager::Simulated& disk = profile.storage;
+void readStorage(ProfileObject& storage, SimulatedDevice& hardware, DeviceInfo&) {
+  DiskHardware& disk = hardware.get<DiskHardware>();
   storage.readBool("documentsFolder", disk.hasDocumentsFolder);
   storage.readBool("diskFull", disk.diskFull);
   storage.readBool("readFails", disk.readFails);
@@ -92,29 +101,31 @@ void readStorage(ProfileObject& storage, DeviceProfile& profile) {
   storage.readBool("removeFails", disk.removeFails);
 }
 
-void readCameraPermission(ProfileObject& camera, DeviceProfile& profile) {
-  camera.readName("status", profile.camera.cameraStatus,
+void readCameraPermission(ProfileObject& camera, SimulatedDevice& hardware, DeviceInfo&) {
+  CaptureHardware& cameras = hardware.get<CaptureHardware>();
+  camera.readName("status", cameras.cameraStatus,
                   ProfileObject::Names<AVAuthorizationStatus>{
                       {"notDetermined", AVAuthorizationStatus::NotDetermined},
                       {"restricted", AVAuthorizationStatus::Restricted},
                       {"denied", AVAuthorizationStatus::Denied},
                       {"authorized", AVAuthorizationStatus::Authorized},
                   });
-  camera.readName("answer", profile.camera.cameraAnswer, kAnswers);
+  camera.readName("answer", cameras.cameraAnswer, kAnswers);
 }
 
-void readMicrophonePermission(ProfileObject& microphone, DeviceProfile& profile) {
-  microphone.readName("status", profile.audio.recordPermission,
+void readMicrophonePermission(ProfileObject& microphone, SimulatedDevice& hardware, DeviceInfo&) {
+  AudioHardware& audio = hardware.get<AudioHardware>();
+  microphone.readName("status", audio.recordPermission,
                       ProfileObject::Names<AVAudioSessionRecordPermission>{
                           {"undetermined", AVAudioSessionRecordPermission::Undetermined},
                           {"denied", AVAudioSessionRecordPermission::Denied},
                           {"granted", AVAudioSessionRecordPermission::Granted},
                       });
-  microphone.readName("answer", profile.audio.recordAnswer, kAnswers);
+  microphone.readName("answer", audio.recordAnswer, kAnswers);
 }
 
-void readLocationPermission(ProfileObject& location, DeviceProfile& profile) {
-  CLLocationManager::Simulated& l = profile.location;
+void readLocationPermission(ProfileObject& location, SimulatedDevice& hardware, DeviceInfo&) {
+  LocationHardware& l = hardware.get<LocationHardware>();
   location.readBool("servicesEnabled", l.locationServicesEnabled);
   location.readName("status", l.authorizationStatus,
                     ProfileObject::Names<CLAuthorizationStatus>{
@@ -128,13 +139,14 @@ void readLocationPermission(ProfileObject& location, DeviceProfile& profile) {
   location.readName("alwaysAnswer", l.alwaysAnswer, kAnswers);
 }
 
-void readMotionPermission(ProfileObject& motion, DeviceProfile& profile) {
-  motion.readName("status", profile.motion.authorizationStatus, motionStatusNames());
-  motion.readName("answer", profile.motion.answer, kAnswers);
+void readMotionPermission(ProfileObject& motion, SimulatedDevice& hardware, DeviceInfo&) {
+  SensorRecorderHardware& recorder = hardware.get<SensorRecorderHardware>();
+  motion.readName("status", recorder.authorizationStatus, motionStatusNames());
+  motion.readName("answer", recorder.answer, kAnswers);
 }
 
 // Each privacy-protected service: its starting status and what the user answers when asked.
-void readPermissions(ProfileObject& permissions, DeviceProfile& profile) {
+void readPermissions(ProfileObject& permissions, SimulatedDevice& hardware, DeviceInfo& device) {
   static const ProfileSection services[] = {
       {"camera", readCameraPermission},
       {"microphone", readMicrophonePermission},
@@ -143,7 +155,7 @@ void readPermissions(ProfileObject& permissions, DeviceProfile& profile) {
   };
   for (const auto& service : services) {
     ProfileObject object = permissions.object(service.key);
-    service.read(object, profile);
+    service.read(object, hardware, device);
     object.finish();
   }
 }

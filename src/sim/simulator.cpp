@@ -107,6 +107,8 @@ int runSimulator(const Options& options, const std::function<void()>& startAppli
   }
   // Never freed: platform objects may use the queue until the very end of the process.
   MainQueue::install(new MainQueue(std::move(clock)));
+  // Never freed either, for the same reason.
+  SimulatedDevice::install(new SimulatedDevice);
   applyProfile(profile);
   setup.terminal = STDIN_FILENO;
   setup.console = &std::cerr;

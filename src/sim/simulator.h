@@ -49,7 +49,8 @@ class Simulator {
 
 // The executable's simulator: reads the profile and the script (a fault in either: its message
 // on stderr and status 2, before anything starts), installs a main queue on the real or the
-// virtual clock, applies the profile, and runs a Simulator on stdin and stderr.
+// virtual clock and a simulated device, applies the profile to it, and runs a Simulator on stdin
+// and stderr.
 int runSimulator(const Options& options, const std::function<void()>& startApplication);
 
 // All of the above from main()'s arguments: --help prints the usage (status 0), a bad command

@@ -9,6 +9,9 @@
 
 #include "app/default_test_list.h"
 #include "core/settings.h"
+#include "platform/device/simulated_device.h"
+#include "platform/location/location_hardware.h"
+#include "platform/motion/sensor_recorder_hardware.h"
 #include "platform/ui/driver.h"
 #include "support/app_fixture.h"
 
@@ -70,7 +73,7 @@ TEST_F(StartScreenTest, WithoutAStationTheStartScreenReplacesTheRunnerAtTheEndOf
 }
 
 TEST_F(StartScreenTest, StartRunsTheBuiltInListOnAFreshRunnerWithoutABar) {
-  CLLocationManager::simulated().whenInUseAnswer = PermissionAnswer::Operator;
+  simulatedHardware<LocationHardware>().whenInUseAnswer = PermissionAnswer::Operator;
   launch();
   advanceTo(kProgressEndMs);
   queue_.runUntilIdle();
@@ -89,9 +92,9 @@ TEST_F(StartScreenTest, StartRunsTheBuiltInListOnAFreshRunnerWithoutABar) {
   advanceMs(std::chrono::duration_cast<std::chrono::milliseconds>(kUITransitionDuration).count());
   ASSERT_EQ(runner->appearance(), UIAppearance::Appeared);
   advanceMs(99);
-  EXPECT_THAT(CMSensorRecorder::simulated().recordedDurations, IsEmpty());
+  EXPECT_THAT(simulatedHardware<SensorRecorderHardware>().recordedDurations, IsEmpty());
   advanceMs(1);
-  EXPECT_THAT(CMSensorRecorder::simulated().recordedDurations, ElementsAre(0.1));
+  EXPECT_THAT(simulatedHardware<SensorRecorderHardware>().recordedDurations, ElementsAre(0.1));
   EXPECT_TRUE(runner->progressView->hidden);
   queue_.runUntilIdle();
   // The built-in list holds "M_GPS": the chain waits for the location answer.

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "platform/device/simulated_device.h"
+#include "platform/location/location_hardware.h"
+#include "platform/media/audio_hardware.h"
 #include "platform/ui/driver.h"
 #include "support/app_fixture.h"
 #include "diagnostics/sensors_radios/sensor_test_hooks.h"
@@ -76,14 +79,14 @@ class RunnerBackgroundTest : public AppTest {
 
 TEST_F(RunnerBackgroundTest, GPSWithLocationServicesOffFailsTheTestOnce) {
   showPage("GPS", "Searching...");
-  CLLocationManager::simulated().locationServicesEnabled = false;
+  simulatedHardware<LocationHardware>().locationServicesEnabled = false;
   Console::clear();
   tripToBackground();
   EXPECT_EQ(runnerLines(), (std::vector<std::string>{"AppWillResignActive", "AppEnterBackground",
                                                      "AppEnterForeground",
                                                      "AppDidBecomeActive in view controller"}));
   EXPECT_EQ(runner_->discriptionLabel->text(), "GPS is off.");
-  const auto& locationCalls = CLLocationManager::simulated().calls;
+  const auto& locationCalls = simulatedHardware<LocationHardware>().calls;
   EXPECT_EQ(std::count_if(locationCalls.begin(), locationCalls.end(),
                           [](const std::string& c) { return c.find("stopUpdatingLocation") != std::string::npos; }),
             1);
@@ -195,7 +198,7 @@ TEST_F(RunnerBackgroundTest, OtherTestsAreCheckedByTheirExactTitle) {
 
 TEST_F(RunnerBackgroundTest, VolumeKeysReactivatesTheSessionAndReportsAFailure) {
   showPage("Volume Keys", "Press the volume keys.");
-  AVAudioSession::simulated().activateError = NSError{"NSOSStatusErrorDomain", 561015905,
+  simulatedHardware<AudioHardware>().activateError = NSError{"NSOSStatusErrorDomain", 561015905,
                                                      "The session could not be activated."};
   Console::clear();
   tripToBackground();
@@ -204,9 +207,9 @@ TEST_F(RunnerBackgroundTest, VolumeKeysReactivatesTheSessionAndReportsAFailure) 
 
   // A hidden key view means the test is not on the page: nothing is activated.
   runner_->volumeCenterView->hidden = true;
-  AVAudioSession::simulated().calls.clear();
+  simulatedHardware<AudioHardware>().calls.clear();
   tripToBackground();
-  EXPECT_TRUE(AVAudioSession::simulated().calls.empty());
+  EXPECT_TRUE(simulatedHardware<AudioHardware>().calls.empty());
 }
 
 TEST_F(RunnerBackgroundTest, ReturnsDoNothingWhileThePageIsNotShown) {
@@ -227,7 +230,7 @@ TEST_F(RunnerBackgroundTest, ReturnsDoNothingWhileThePageIsNotShown) {
       runner_->presentViewController(grading, false);
       advanceMs(10);
     }
-    CLLocationManager::simulated().locationServicesEnabled = false;
+    simulatedHardware<LocationHardware>().locationServicesEnabled = false;
     tripToBackground();
     advanceMs(400);
     EXPECT_TRUE(calls_.empty());

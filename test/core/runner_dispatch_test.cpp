@@ -2,6 +2,8 @@
 #include "runner_dispatch_fixture.h"
 #include "core/view_controller.h"
 #include "core/main_skip_button.h"
+#include "platform/capture/capture_hardware.h"
+#include "platform/device/simulated_device.h"
 
 namespace dvz::apptest {
 namespace {
@@ -105,7 +107,7 @@ TEST_F(RunnerDispatchTest, MarkerClosesThePageAndHandsTheRecordsToGrading) {
 
 TEST_F(RunnerDispatchTest, ManualTestsPreparesThePage) {
   standIn("GPS", [](ViewController&) {});
-  AVCaptureDevice::simulated().cameraStatus = AVAuthorizationStatus::Authorized;
+  simulatedHardware<CaptureHardware>().cameraStatus = AVAuthorizationStatus::Authorized;
   startRun("M_GPS#");
   ASSERT_TRUE(tapButtonWithTitle("Manual Tests"));
   auto page = runner->ManualViewController->view();
@@ -133,7 +135,7 @@ TEST_F(RunnerDispatchTest, CameraPermissionIsTrueOnlyWhenAuthorised) {
   startRun("M_GPS#");
   for (const auto& [status, expected] : cases) {
     SCOPED_TRACE(static_cast<int>(status));
-    AVCaptureDevice::simulated().cameraStatus = status;
+    simulatedHardware<CaptureHardware>().cameraStatus = status;
     runner->bCameraPermission = !expected;
     runner->indx = 0;
     runner->buttonActionManualWithSender(*runner->Manualbutton);

@@ -9,7 +9,12 @@
 #include "app/app_delegate.h"
 #include "core/settings.h"
 #include "core/test_list.h"
+#include "platform/capture/capture_hardware.h"
 #include "platform/device/device_info.h"
+#include "platform/device/simulated_device.h"
+#include "platform/location/location_hardware.h"
+#include "platform/media/audio_hardware.h"
+#include "platform/motion/sensor_recorder_hardware.h"
 #include "support/app_fixture.h"
 
 namespace dvz {
@@ -126,7 +131,7 @@ TEST_F(RunnerStartupTest, OpeningScreenFollowsTheDevice) {
 }
 
 TEST_F(RunnerStartupTest, LaunchActivatesListensSetsTheVolumeAndKeepsTheScreenOn) {
-  AVAudioSession::simulated().outputVolume = 0.8f;
+  simulatedHardware<AudioHardware>().outputVolume = 0.8f;
   float observed = -1;
   auto observer = std::make_shared<int>(0);
   AVAudioSession::sharedInstance()->addObserver(
@@ -201,18 +206,18 @@ TEST_F(RunnerStartupTest, TheBarTicksFromTheFirstAppearanceAndEndsAtTheHundredth
 }
 
 TEST_F(RunnerStartupTest, AListDeliveredDuringTheProgressRunsTheChainInsteadOfTheStartScreen) {
-  AVAudioSession::simulated().recordAnswer = PermissionAnswer::Operator;
+  simulatedHardware<AudioHardware>().recordAnswer = PermissionAnswer::Operator;
   launch();
   auto station = stationWithList("A_USB#M_Camera Rear#G_Charger#");
   ASSERT_TRUE(station);
   auto runner = rootRunner();
   advanceTo(kProgressEndMs - 1);
   EXPECT_THAT(promptKinds(), IsEmpty());
-  EXPECT_THAT(CMSensorRecorder::simulated().recordedDurations, IsEmpty());
+  EXPECT_THAT(simulatedHardware<SensorRecorderHardware>().recordedDurations, IsEmpty());
   advanceTo(kProgressEndMs);
   EXPECT_EQ(rootRunner(), runner);
   EXPECT_FALSE(skipStartupProgress());
-  EXPECT_THAT(CMSensorRecorder::simulated().recordedDurations, ElementsAre(0.1));
+  EXPECT_THAT(simulatedHardware<SensorRecorderHardware>().recordedDurations, ElementsAre(0.1));
   queue_.runUntilIdle();
   EXPECT_THAT(promptKinds(), ElementsAre(PermissionKind::Motion, PermissionKind::Camera,
                                          PermissionKind::Microphone));
@@ -244,7 +249,7 @@ TEST_F(RunnerStartupTest, LocationIsAskedOnlyForAManualGpsTokenWithServicesOn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     apptest::resetEverything();
-    CLLocationManager::simulated().locationServicesEnabled = c.servicesEnabled;
+    simulatedHardware<LocationHardware>().locationServicesEnabled = c.servicesEnabled;
     launch();
     auto runner = rootRunner();
     auto station = stationWithList(c.list);
@@ -258,7 +263,7 @@ TEST_F(RunnerStartupTest, LocationIsAskedOnlyForAManualGpsTokenWithServicesOn) {
     EXPECT_EQ(promptKinds(), expected);
     EXPECT_EQ(runner->startingGpsPermission, c.asksLocation);
     EXPECT_EQ(runner->bGpsPermission, c.asksLocation);
-    EXPECT_EQ(CLLocationManager::simulated().calls.size(), c.asksLocation ? 1u : 0u);
+    EXPECT_EQ(simulatedHardware<LocationHardware>().calls.size(), c.asksLocation ? 1u : 0u);
     EXPECT_EQ(runner->ManualTest.size(), std::size_t{3}) << "one parse";
     start_ = queue_.now();
   }
@@ -281,14 +286,14 @@ TEST_F(RunnerStartupTest, PermissionsDecidedBeforehandPassWithoutPrompts) {
     SCOPED_TRACE(c.label);
     apptest::resetEverything();
     // Any prompt would wait for the operator, and so stop the chain.
-    CMSensorRecorder::simulated().authorizationStatus = CMAuthorizationStatus::Denied;
-    CMSensorRecorder::simulated().answer = PermissionAnswer::Operator;
-    AVCaptureDevice::simulated().cameraStatus = AVAuthorizationStatus::Authorized;
-    AVCaptureDevice::simulated().cameraAnswer = PermissionAnswer::Operator;
-    AVAudioSession::simulated().recordPermission = AVAudioSessionRecordPermission::Denied;
-    AVAudioSession::simulated().recordAnswer = PermissionAnswer::Operator;
-    CLLocationManager::simulated().authorizationStatus = c.location;
-    CLLocationManager::simulated().whenInUseAnswer = PermissionAnswer::Operator;
+    simulatedHardware<SensorRecorderHardware>().authorizationStatus = CMAuthorizationStatus::Denied;
+    simulatedHardware<SensorRecorderHardware>().answer = PermissionAnswer::Operator;
+    simulatedHardware<CaptureHardware>().cameraStatus = AVAuthorizationStatus::Authorized;
+    simulatedHardware<CaptureHardware>().cameraAnswer = PermissionAnswer::Operator;
+    simulatedHardware<AudioHardware>().recordPermission = AVAudioSessionRecordPermission::Denied;
+    simulatedHardware<AudioHardware>().recordAnswer = PermissionAnswer::Operator;
+    simulatedHardware<LocationHardware>().authorizationStatus = c.location;
+    simulatedHardware<LocationHardware>().whenInUseAnswer = PermissionAnswer::Operator;
     launch();
     auto runner = rootRunner();
     auto station = stationWithList("M_GPS#M_Vibration#G_Charger#");
@@ -303,7 +308,7 @@ TEST_F(RunnerStartupTest, PermissionsDecidedBeforehandPassWithoutPrompts) {
 }
 
 TEST_F(RunnerStartupTest, TheListHeldAtTheMicrophoneAnswerIsParsedButGpsFollowsTheEarlierOne) {
-  AVAudioSession::simulated().recordAnswer = PermissionAnswer::Operator;
+  simulatedHardware<AudioHardware>().recordAnswer = PermissionAnswer::Operator;
   launch();
   auto runner = rootRunner();
   auto station = stationWithList("A_USB#M_Camera Rear#");
@@ -319,13 +324,13 @@ TEST_F(RunnerStartupTest, TheListHeldAtTheMicrophoneAnswerIsParsedButGpsFollowsT
   EXPECT_THAT(runner->ManualTest, ElementsAre("GPS", "Vibration", listEndMarker));
   EXPECT_THAT(runner->GradingList, ElementsAre("Charger", "Earphone"));
   // The location decision was made from the list seen when the bar ended.
-  EXPECT_THAT(CLLocationManager::simulated().calls, IsEmpty());
+  EXPECT_THAT(simulatedHardware<LocationHardware>().calls, IsEmpty());
   EXPECT_FALSE(runner->startingGpsPermission);
 }
 
 TEST_F(RunnerStartupTest, LocationChangesHandTheListOnOnlyOnce) {
-  CLLocationManager::simulated().whenInUseAnswer = PermissionAnswer::Operator;
-  AVAudioSession::simulated().recordAnswer = PermissionAnswer::Operator;
+  simulatedHardware<LocationHardware>().whenInUseAnswer = PermissionAnswer::Operator;
+  simulatedHardware<AudioHardware>().recordAnswer = PermissionAnswer::Operator;
   launch();
   auto runner = rootRunner();
   auto station = stationWithList("M_GPS#M_Vibration#G_Charger#");
@@ -340,7 +345,7 @@ TEST_F(RunnerStartupTest, LocationChangesHandTheListOnOnlyOnce) {
   ASSERT_EQ(PermissionPrompts::pending().value().kind, PermissionKind::Microphone);
 
   // A change in the settings while the microphone prompt is up starts the second half again.
-  CLLocationManager::Simulated::setAuthorizationStatus(CLAuthorizationStatus::Denied);
+  LocationHardware::setAuthorizationStatus(CLAuthorizationStatus::Denied);
   queue_.runUntilIdle();
   EXPECT_FALSE(runner->bGpsPermission);
   ASSERT_TRUE(PermissionPrompts::answer(true));
@@ -351,7 +356,7 @@ TEST_F(RunnerStartupTest, LocationChangesHandTheListOnOnlyOnce) {
   runner->TestResult.push_back("M_Vibration#Pass");
   for (auto status : {CLAuthorizationStatus::AuthorizedWhenInUse, CLAuthorizationStatus::Denied,
                       CLAuthorizationStatus::AuthorizedAlways}) {
-    CLLocationManager::Simulated::setAuthorizationStatus(status);
+    LocationHardware::setAuthorizationStatus(status);
     advanceMs(1000);
   }
   EXPECT_TRUE(runner->bGpsPermission);
@@ -379,7 +384,7 @@ TEST_F(RunnerStartupTest, LaterAppearancesRunNoSecondProgress) {
   }
   advanceMs(10'000);
   EXPECT_EQ(runner->progressValue, value);
-  EXPECT_THAT(CMSensorRecorder::simulated().recordedDurations, ElementsAre(0.1));
+  EXPECT_THAT(simulatedHardware<SensorRecorderHardware>().recordedDurations, ElementsAre(0.1));
   EXPECT_EQ(runner->ManualTest.size(), 2u);
 }
 
@@ -402,7 +407,7 @@ TEST_F(PlainViewControllerTest, HasItsInitialValuesAndStartsNothing) {
   sharedPTManager()->listenForHost(0);
   auto station = connectStation();
   ASSERT_TRUE(station);
-  AVAudioSession::simulated().outputVolume = 0.3f;
+  simulatedHardware<AudioHardware>().outputVolume = 0.3f;
   Console::clear();
 
   auto plain = std::make_shared<ViewController>();
@@ -429,15 +434,15 @@ TEST_F(PlainViewControllerTest, HasItsInitialValuesAndStartsNothing) {
     vc->startingGpsPermission = true;
   }
   queue_.runUntilIdle();
-  CLLocationManager::Simulated::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
+  LocationHardware::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
   queue_.runUntilIdle();
   EXPECT_FALSE(plain->bGpsPermission);
   EXPECT_FALSE(archived->bGpsPermission);
   EXPECT_EQ(sharedPTManager()->delegate, nullptr);
   EXPECT_THAT(Console::lines(), IsEmpty());
   EXPECT_THAT(PermissionPrompts::shown(), IsEmpty());
-  EXPECT_THAT(CMSensorRecorder::simulated().recordedDurations, IsEmpty());
-  EXPECT_THAT(CLLocationManager::simulated().calls, IsEmpty());
+  EXPECT_THAT(simulatedHardware<SensorRecorderHardware>().recordedDurations, IsEmpty());
+  EXPECT_THAT(simulatedHardware<LocationHardware>().calls, IsEmpty());
 
   // The first message the station gets is one sent after the two were made.
   plain->ptMan->sendObject("marker", hostMessageFrameType);

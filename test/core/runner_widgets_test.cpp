@@ -6,6 +6,8 @@
 #include "core/circular_progress_view.h"
 #include "core/screen_constants.h"
 #include "runner_dispatch_fixture.h"
+#include "platform/device/simulated_device.h"
+#include "platform/media/audio_hardware.h"
 
 namespace dvz::apptest {
 namespace {
@@ -225,7 +227,7 @@ TEST_F(RunnerPageTest, MicrophonePermissionIsGrantedOnlyWhenGranted) {
   auto r = std::make_shared<ViewController>();
   for (const auto& [permission, granted] : cases) {
     SCOPED_TRACE(static_cast<int>(permission));
-    AVAudioSession::simulated().recordPermission = permission;
+    simulatedHardware<AudioHardware>().recordPermission = permission;
     EXPECT_EQ(r->isMicrophonePermissionGranted(), granted);
   }
   EXPECT_THAT(PermissionPrompts::shown(), IsEmpty());

@@ -88,7 +88,7 @@ TEST_F(DeviceCommandsTest, EachCommandLeavesTheHardwareItNames) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
-    resetServices();
+    resetDevice();
     for (const auto& command : script(c.lines)) run(command.text);
     EXPECT_EQ(hardwareText(c.service), c.expected);
   }

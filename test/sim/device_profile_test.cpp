@@ -8,7 +8,16 @@
 #include <nlohmann/json.hpp>
 
 #include "hardware_text.h"
+#include "platform/capture/capture_hardware.h"
+#include "platform/device/simulated_device.h"
+#include "platform/device/ui_device_hardware.h"
 #include "platform/dispatch/operation_queue.h"
+#include "platform/foundation/disk_hardware.h"
+#include "platform/location/location_hardware.h"
+#include "platform/media/audio_hardware.h"
+#include "platform/motion/altimeter_hardware.h"
+#include "platform/motion/motion_hardware.h"
+#include "platform/motion/sensor_recorder_hardware.h"
 #include "sim/sim_error.h"
 #include "sim_fixture.h"
 
@@ -57,11 +66,11 @@ TEST_F(DeviceProfileTest, BuiltInProfileIsAnAskedAndGrantedPhoneAndMatchesThePla
   EXPECT_EQ(p.device.safeAreaInsets.top, platform.safeAreaInsets.top);
   EXPECT_EQ(p.device.safeAreaInsets.bottom, platform.safeAreaInsets.bottom);
   EXPECT_EQ(p.device.topLayoutGuideLength, platform.topLayoutGuideLength);
-  EXPECT_EQ(p.audio.outputVolume, AVAudioSession::Simulated{}.outputVolume);
-  EXPECT_EQ(p.camera.cameraAnswer, PermissionAnswer::Allow);
-  EXPECT_EQ(p.audio.recordAnswer, PermissionAnswer::Allow);
-  EXPECT_EQ(p.location.whenInUseAnswer, PermissionAnswer::Allow);
-  EXPECT_EQ(p.motion.answer, PermissionAnswer::Allow);
+  EXPECT_EQ(p.hardware.get<AudioHardware>().outputVolume, AudioHardware{}.outputVolume);
+  EXPECT_EQ(p.hardware.get<CaptureHardware>().cameraAnswer, PermissionAnswer::Allow);
+  EXPECT_EQ(p.hardware.get<AudioHardware>().recordAnswer, PermissionAnswer::Allow);
+  EXPECT_EQ(p.hardware.get<LocationHardware>().whenInUseAnswer, PermissionAnswer::Allow);
+  EXPECT_EQ(p.hardware.get<SensorRecorderHardware>().answer, PermissionAnswer::Allow);
 }
 
 TEST_F(DeviceProfileTest, DefaultFileIsTheBuiltInProfile) {
@@ -179,7 +188,7 @@ TEST_F(DeviceProfileTest, TheHardwareKeysReachTheServicesTheyDescribe) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    resetServices();
+    resetDevice();
     applyProfile(parseProfile(c.text, "p.json"));
     EXPECT_EQ(hardwareText(c.service), c.expected);
   }
@@ -205,20 +214,20 @@ TEST_F(DeviceProfileTest, ApplyingAProfileKeepsWhatThePlatformRecordedItself) {
   const auto documents = files.URLsForDirectory_inDomains(NSSearchPathDirectory::DocumentDirectory,
                                                           NSSearchPathDomainMask::UserDomainMask);
   ASSERT_EQ(documents.size(), 1u);
-  const std::string made = NSFileManager::simulated().documentsPath;
+  const std::string made = simulatedHardware<DiskHardware>().documentsPath;
   ASSERT_FALSE(made.empty());
 
   applyProfile(parseProfile(R"({"motion": {"gyroscope": {"behaviour": "silent"}},
                                 "battery": {"state": "full"}, "storage": {"diskFull": true}})",
                             "p.json"));
-  EXPECT_THAT(CMMotionManager::simulated().calls, ElementsAre("start gyroscope"));
-  EXPECT_THAT(CMAltimeter::simulated().calls, ElementsAre("start"));
-  EXPECT_THAT(UIDevice::simulated().monitoringCalls, ElementsAre(true));
-  EXPECT_EQ(NSFileManager::simulated().documentsPath, made);
+  EXPECT_THAT(simulatedHardware<MotionHardware>().calls, ElementsAre("start gyroscope"));
+  EXPECT_THAT(simulatedHardware<AltimeterHardware>().calls, ElementsAre("start"));
+  EXPECT_THAT(simulatedHardware<UIDeviceHardware>().monitoringCalls, ElementsAre(true));
+  EXPECT_EQ(simulatedHardware<DiskHardware>().documentsPath, made);
   // ...and the profile's settings did arrive.
   EXPECT_EQ(UIDevice::currentDevice().batteryState(), UIDeviceBatteryState::Full);
   EXPECT_EQ(hardwareText("disk"), "documents folder, full");
-  EXPECT_EQ(CMMotionManager::simulated().sensor(CMMotionStream::Gyro).behaviour,
+  EXPECT_EQ(simulatedHardware<MotionHardware>().sensor(CMMotionStream::Gyro).behaviour,
             CMSensorBehaviour::Silent);
 }
 
@@ -238,13 +247,14 @@ TEST_F(DeviceProfileTest, AProfileNamesOnlyWhatDiffersFromTheBuiltInOne) {
   EXPECT_EQ(p.device.screenWidth, 390);
   EXPECT_EQ(p.device.safeAreaInsets.top, 20);
   EXPECT_EQ(p.device.safeAreaInsets.bottom, 34);
-  EXPECT_EQ(p.camera.cameraStatus, AVAuthorizationStatus::Denied);
-  EXPECT_EQ(p.camera.cameraAnswer, PermissionAnswer::Allow);
-  EXPECT_EQ(p.audio.recordAnswer, PermissionAnswer::Operator);
-  EXPECT_FALSE(p.location.locationServicesEnabled);
-  EXPECT_EQ(p.location.authorizationStatus, CLAuthorizationStatus::AuthorizedWhenInUse);
-  EXPECT_EQ(p.motion.answer, PermissionAnswer::Deny);
-  EXPECT_EQ(p.audio.outputVolume, 0.5f);
+  EXPECT_EQ(p.hardware.get<CaptureHardware>().cameraStatus, AVAuthorizationStatus::Denied);
+  EXPECT_EQ(p.hardware.get<CaptureHardware>().cameraAnswer, PermissionAnswer::Allow);
+  EXPECT_EQ(p.hardware.get<AudioHardware>().recordAnswer, PermissionAnswer::Operator);
+  EXPECT_FALSE(p.hardware.get<LocationHardware>().locationServicesEnabled);
+  EXPECT_EQ(p.hardware.get<LocationHardware>().authorizationStatus,
+            CLAuthorizationStatus::AuthorizedWhenInUse);
+  EXPECT_EQ(p.hardware.get<SensorRecorderHardware>().answer, PermissionAnswer::Deny);
+  EXPECT_EQ(p.hardware.get<AudioHardware>().outputVolume, 0.5f);
 }
 
 TEST_F(DeviceProfileTest, ABadProfileGetsOneMessageNamingTheFileAndTheKey) {

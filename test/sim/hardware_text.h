@@ -6,12 +6,19 @@
 #include <utility>
 
 #include "platform/device/device_info.h"
+#include "platform/device/simulated_device.h"
 #include "platform/device/ui_device.h"
+#include "platform/device/ui_device_hardware.h"
+#include "platform/foundation/disk_hardware.h"
 #include "platform/foundation/file_manager.h"
 #include "platform/motion/altimeter.h"
+#include "platform/motion/altimeter_hardware.h"
+#include "platform/motion/motion_hardware.h"
 #include "platform/motion/motion_manager.h"
 #include "platform/motion/sensor_recorder.h"
+#include "platform/motion/sensor_recorder_hardware.h"
 #include "platform/radios/telephony.h"
+#include "platform/radios/telephony_hardware.h"
 
 namespace dvz::simtest {
 
@@ -41,10 +48,10 @@ inline const std::pair<const char*, CMMotionStream> kSensorStreams[] = {
 inline std::string sensorsText() {
   std::string out;
   for (const auto& [name, stream] : kSensorStreams) {
-    const CMMotionManager::Sensor& s = CMMotionManager::simulated().sensor(stream);
+    const MotionHardware::Sensor& s = simulatedHardware<MotionHardware>().sensor(stream);
     out += std::string(name) + " " + (s.available ? behaviourText(s.behaviour) : "missing") + ", ";
   }
-  const CMAltimeter::Simulated& a = CMAltimeter::simulated();
+  const AltimeterHardware& a = simulatedHardware<AltimeterHardware>();
   return out + "altimeter " + (a.available ? behaviourText(a.behaviour) : "missing");
 }
 
@@ -53,11 +60,11 @@ inline std::string sensorsText() {
 inline std::string timingsText() {
   std::string out;
   for (const auto& [name, stream] : kSensorStreams) {
-    const CMMotionManager::Sensor& s = CMMotionManager::simulated().sensor(stream);
+    const MotionHardware::Sensor& s = simulatedHardware<MotionHardware>().sensor(stream);
     out += std::string(name) + " " + std::to_string(s.firstSampleMs) + "/" +
            std::to_string(s.stopsAfterMs) + ", ";
   }
-  const CMAltimeter::Simulated& a = CMAltimeter::simulated();
+  const AltimeterHardware& a = simulatedHardware<AltimeterHardware>();
   char pressure[32];
   std::snprintf(pressure, sizeof pressure, "%g", a.pressure);
   return out + "altimeter " + std::to_string(a.firstUpdateMs) + "/" +
@@ -66,7 +73,7 @@ inline std::string timingsText() {
 }
 
 inline std::string batteryText() {
-  switch (UIDevice::simulated().batteryState) {
+  switch (simulatedHardware<UIDeviceHardware>().batteryState) {
     case UIDeviceBatteryState::Unknown:
       return "unknown";
     case UIDeviceBatteryState::Unplugged:
@@ -80,7 +87,7 @@ inline std::string batteryText() {
 }
 
 inline std::string motionPermissionText() {
-  switch (CMSensorRecorder::simulated().authorizationStatus) {
+  switch (simulatedHardware<SensorRecorderHardware>().authorizationStatus) {
     case CMAuthorizationStatus::NotDetermined:
       return "notDetermined";
     case CMAuthorizationStatus::Restricted:
@@ -95,12 +102,12 @@ inline std::string motionPermissionText() {
 
 // The constant's text, or "no SIM".
 inline std::string cellularText() {
-  return CTTelephonyNetworkInfo::simulated().radioAccessTechnology.value_or("no SIM");
+  return simulatedHardware<TelephonyHardware>().radioAccessTechnology.value_or("no SIM");
 }
 
 // "documents folder, full, read fails, writes altered, remove fails", naming only the faults set.
 inline std::string diskText() {
-  const NSFileManager::Simulated& d = NSFileManager::simulated();
+  const DiskHardware& d = simulatedHardware<DiskHardware>();
   std::string out = d.hasDocumentsFolder ? "documents folder" : "no documents folder";
   if (d.diskFull) out += ", full";
   if (d.readFails) out += ", read fails";

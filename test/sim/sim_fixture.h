@@ -9,6 +9,7 @@
 
 #include "platform/capture/capture_device.h"
 #include "platform/device/device_info.h"
+#include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/foundation/console.h"
 #include "platform/foundation/notification_center.h"
@@ -98,15 +99,18 @@ class TinyDelegate : public UIApplicationDelegate {
   Log* log_;
 };
 
-// A virtual-clock main queue and every platform singleton fresh, for each test.
+// A virtual-clock main queue, a simulated device and every platform singleton fresh, for each
+// test.
 class SimTest : public ::testing::Test {
  protected:
   SimTest() : queue_(std::make_unique<VirtualClock>()) {
     MainQueue::install(&queue_);
+    SimulatedDevice::install(&device_);
     resetPlatform();
   }
   ~SimTest() override {
     resetPlatform();
+    SimulatedDevice::install(nullptr);
     MainQueue::install(nullptr);
   }
 
@@ -134,6 +138,7 @@ class SimTest : public ::testing::Test {
   }
 
   MainQueue queue_;
+  SimulatedDevice device_;
   Log log_;
   std::shared_ptr<TinyDelegate> delegate_;
 };

@@ -24,6 +24,7 @@ std::vector<PermissionKind> promptKinds() {
 
 AppTest::AppTest() : queue_(std::make_unique<VirtualClock>()) {
   MainQueue::install(&queue_);
+  SimulatedDevice::install(&device_);
   resetEverything();
   start_ = queue_.now();
 }
@@ -31,6 +32,7 @@ AppTest::AppTest() : queue_(std::make_unique<VirtualClock>()) {
 AppTest::~AppTest() {
   resetEverything();
   queue_.runUntilIdle();
+  SimulatedDevice::install(nullptr);
   MainQueue::install(nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "core/screen_constants.h"
 
 #include "platform/capture/capture_device.h"
+#include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/foundation/console.h"
 #include "platform/foundation/notification_center.h"
@@ -40,8 +41,8 @@ std::string caseName(const std::string& label);
 // starts from a freshly booted device.
 void resetEverything();
 
-// A virtual-time device running the application. The host listener takes a free port, so that
-// tests run side by side; `port()` tells which.
+// A virtual-time device running the application, on a simulated device of its own. The host
+// listener takes a free port, so that tests run side by side; `port()` tells which.
 class AppTest : public ::testing::Test {
  protected:
   AppTest();
@@ -68,6 +69,7 @@ class AppTest : public ::testing::Test {
   std::int64_t elapsedMs() const;
 
   MainQueue queue_;
+  SimulatedDevice device_;
   TimePoint start_;
   int port_ = -1;
 };

@@ -1,20 +1,21 @@
 #include "platform/capture/capture_device.h"
 
+#include "platform/capture/capture_hardware.h"
+#include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/media/audio_session.h"
+#include "platform/privacy/permission_prompts.h"
 
 namespace dvz {
+namespace {
 
-AVCaptureDevice::Simulated& AVCaptureDevice::simulated() {
-  static Simulated settings;
-  return settings;
-}
+CaptureHardware& hardware() { return simulatedHardware<CaptureHardware>(); }
 
-void AVCaptureDevice::resetForTesting() { simulated() = Simulated{}; }
+}  // namespace
 
 AVAuthorizationStatus AVCaptureDevice::authorizationStatusForMediaType(
     const AVMediaType& mediaType) {
-  if (mediaType == AVMediaTypeVideo) return simulated().cameraStatus;
+  if (mediaType == AVMediaTypeVideo) return hardware().cameraStatus;
   if (mediaType == AVMediaTypeAudio) {
     switch (AVAudioSession::sharedInstance()->recordPermission()) {
       case AVAudioSessionRecordPermission::Undetermined:
@@ -42,9 +43,9 @@ void AVCaptureDevice::requestAccessForMediaType(const AVMediaType& mediaType,
     });
     return;
   }
-  PermissionPrompts::ask(PermissionKind::Camera, simulated().cameraAnswer,
+  PermissionPrompts::ask(PermissionKind::Camera, hardware().cameraAnswer,
                          [handler = std::move(handler)](bool allow) {
-                           simulated().cameraStatus =
+                           hardware().cameraStatus =
                                allow ? AVAuthorizationStatus::Authorized : AVAuthorizationStatus::Denied;
                            MainQueue::main().async([handler, allow] {
                              if (handler) handler(allow);

@@ -3,8 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/privacy/permission_prompts.h"
-
 namespace dvz {
 
 enum class AVAuthorizationStatus { NotDetermined, Restricted, Denied, Authorized };
@@ -23,14 +21,6 @@ class AVCaptureDevice {
   // always in a later main-queue task.
   static void requestAccessForMediaType(const AVMediaType& mediaType,
                                         std::function<void(bool granted)> handler);
-
-  // The simulated device's side: set from the device profile, never by the application.
-  struct Simulated {
-    AVAuthorizationStatus cameraStatus = AVAuthorizationStatus::NotDetermined;
-    PermissionAnswer cameraAnswer = PermissionAnswer::Allow;  // the user's choice at the prompt
-  };
-  static Simulated& simulated();
-  static void resetForTesting();
 };
 
 }  // namespace dvz

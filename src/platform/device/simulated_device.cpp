@@ -19,4 +19,16 @@ SimulatedDevice& SimulatedDevice::current() {
 
 void SimulatedDevice::install(SimulatedDevice* device) { gInstalled = device; }
 
+void SimulatedDevice::adopt(const SimulatedDevice& wanted) {
+  if (this == &wanted) return;
+  std::map<std::type_index, std::unique_ptr<AnyPiece>> pieces;
+  for (const auto& [type, piece] : wanted.pieces_) pieces.emplace(type, piece->clone());
+  for (auto& [type, live] : pieces_) {
+    auto it = pieces.find(type);
+    if (it == pieces.end()) it = pieces.emplace(type, live->fresh()).first;
+    it->second->keepRecorded(*live);
+  }
+  pieces_ = std::move(pieces);
+}
+
 }  // namespace dvz

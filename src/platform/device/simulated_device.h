@@ -36,6 +36,20 @@ class SimulatedDevice {
     }
     return static_cast<Piece<Hardware>&>(*it->second).value;
   }
+  // A piece not made yet reads as a fresh one.
+  template <class Hardware>
+  const Hardware& get() const {
+    auto it = pieces_.find(typeid(Hardware));
+    if (it != pieces_.end()) return static_cast<const Piece<Hardware>&>(*it->second).value;
+    static const Hardware fresh{};
+    return fresh;
+  }
+
+  // Becomes a copy of `wanted`, except for what the platform recorded in this device itself. A
+  // piece that records something (its call log, a folder it made) says what with a member
+  // `void keepRecorded(Hardware& live)`, which takes it over from the piece it replaces; a piece
+  // `wanted` does not have comes back fresh, keeping the same.
+  void adopt(const SimulatedDevice& wanted);
 
   // The device the services read. install() makes a device current, as for the main queue; with
   // none installed, a process-wide fresh device serves (the executable installs its own).
@@ -46,12 +60,20 @@ class SimulatedDevice {
   struct AnyPiece {
     virtual ~AnyPiece() = default;
     virtual std::unique_ptr<AnyPiece> clone() const = 0;
+    virtual std::unique_ptr<AnyPiece> fresh() const = 0;
+    virtual void keepRecorded(AnyPiece& live) = 0;
   };
   template <class Hardware>
   struct Piece final : AnyPiece {
     Piece() = default;
     explicit Piece(const Hardware& h) : value(h) {}
     std::unique_ptr<AnyPiece> clone() const override { return std::make_unique<Piece>(value); }
+    std::unique_ptr<AnyPiece> fresh() const override { return std::make_unique<Piece>(); }
+    void keepRecorded(AnyPiece& live) override {
+      if constexpr (requires(Hardware & h) { value.keepRecorded(h); }) {
+        value.keepRecorded(static_cast<Piece&>(live).value);
+      }
+    }
     Hardware value{};
   };
 

@@ -1,33 +1,32 @@
 #include "platform/device/ui_device.h"
 
 #include "platform/device/device_info.h"
+#include "platform/device/simulated_device.h"
+#include "platform/device/ui_device_hardware.h"
 
 namespace dvz {
+namespace {
+
+UIDeviceHardware& hardware() { return simulatedHardware<UIDeviceHardware>(); }
+
+}  // namespace
 
 UIDevice& UIDevice::currentDevice() {
   static auto& device = *new UIDevice;
   return device;
 }
 
-UIDevice::Simulated& UIDevice::simulated() {
-  static auto& settings = *new Simulated;
-  return settings;
-}
-
-void UIDevice::resetForTesting() {
-  simulated() = Simulated{};
-  currentDevice().monitoring_ = false;
-}
+void UIDevice::resetForTesting() { currentDevice().monitoring_ = false; }
 
 std::string UIDevice::systemVersion() const { return currentDeviceInfo().systemVersion; }
 
 void UIDevice::setBatteryMonitoringEnabled(bool enabled) {
-  simulated().monitoringCalls.push_back(enabled);
+  hardware().monitoringCalls.push_back(enabled);
   monitoring_ = enabled;
 }
 
 UIDeviceBatteryState UIDevice::batteryState() const {
-  return monitoring_ ? simulated().batteryState : UIDeviceBatteryState::Unknown;
+  return monitoring_ ? hardware().batteryState : UIDeviceBatteryState::Unknown;
 }
 
 NSProcessInfo& NSProcessInfo::processInfo() {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace dvz {
 
@@ -20,13 +19,7 @@ class UIDevice {
   void setBatteryMonitoringEnabled(bool enabled);
   UIDeviceBatteryState batteryState() const;
 
-  // The simulated device's side: set from the device profile and by the operator.
-  struct Simulated {
-    UIDeviceBatteryState batteryState = UIDeviceBatteryState::Unplugged;
-    // Every setBatteryMonitoringEnabled: call, in order (tests).
-    std::vector<bool> monitoringCalls;
-  };
-  static Simulated& simulated();
+  // Turns battery monitoring off again (tests).
   static void resetForTesting();
 
  private:

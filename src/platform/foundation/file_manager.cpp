@@ -6,9 +6,14 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/device/simulated_device.h"
+#include "platform/foundation/disk_hardware.h"
+
 namespace dvz {
 namespace fs = std::filesystem;
 namespace {
+
+DiskHardware& hardware() { return simulatedHardware<DiskHardware>(); }
 
 // The private folder this process made for the device's disk; removed at exit.
 std::string& madeRoot() {
@@ -50,19 +55,14 @@ NSFileManager& NSFileManager::defaultManager() {
   return manager;
 }
 
-NSFileManager::Simulated& NSFileManager::simulated() {
-  static auto& settings = *new Simulated;
-  return settings;
-}
-
 void NSFileManager::resetForTesting() {
   removeMadeRoot();
-  simulated() = Simulated{};
+  hardware().documentsPath.clear();
 }
 
 std::vector<std::shared_ptr<NSURL>> NSFileManager::URLsForDirectory_inDomains(
     NSSearchPathDirectory, NSSearchPathDomainMask) {
-  Simulated& sim = simulated();
+  DiskHardware& sim = hardware();
   if (!sim.hasDocumentsFolder) return {};
   if (sim.documentsPath.empty()) sim.documentsPath = makeDocumentsFolder();
   if (sim.documentsPath.empty()) return {};
@@ -79,7 +79,7 @@ bool NSFileManager::removeItemAtURL_error(const NSURL& url, NSErrorPtr* error) {
     setErrorOut(error, cocoaError(NSFileNoSuchFileError, "The file doesn’t exist."));
     return false;
   }
-  if (simulated().removeFails) {
+  if (hardware().removeFails) {
     setErrorOut(error, cocoaError(NSFileWriteNoPermissionError,
                                   "“" + fileNameOf(url) +
                                       "” couldn’t be removed because you don’t have permission "
@@ -98,7 +98,7 @@ bool NSFileManager::removeItemAtURL_error(const NSURL& url, NSErrorPtr* error) {
 bool writeToURL_atomically_encoding_error(const std::string& text, const NSURL& url,
                                           bool atomically, StringEncoding,
                                           NSErrorPtr* error) {
-  const auto& sim = NSFileManager::simulated();
+  const DiskHardware& sim = hardware();
   if (!url.isFileURL() || sim.diskFull) {
     setErrorOut(error, cocoaError(NSFileWriteOutOfSpaceError,
                                   "The file “" + fileNameOf(url) +
@@ -138,7 +138,7 @@ std::optional<std::string> stringWithContentsOfURL_encoding_error(const NSURL& u
   const bool isFile = url.isFileURL() && fs::is_regular_file(url.path(), notAFile);
   std::ifstream in;
   if (isFile) in.open(url.path(), std::ios::binary);
-  if (!isFile || NSFileManager::simulated().readFails || !in) {
+  if (!isFile || hardware().readFails || !in) {
     setErrorOut(error, cocoaError(NSFileReadUnknownError,
                                   "The file “" + fileNameOf(url) + "” couldn’t be opened."));
     return std::nullopt;

@@ -34,18 +34,7 @@ class NSFileManager {
   bool removeItemAtURL_error(const NSURL& url, NSErrorPtr* error);
   bool fileExistsAtPath(const std::string& path) const;
 
-  // The simulated device's side: set from the device profile and by the operator.
-  struct Simulated {
-    bool hasDocumentsFolder = true;
-    // Where the documents folder lives; made on first use when empty.
-    std::string documentsPath;
-    bool diskFull = false;        // every write fails for want of space
-    bool readFails = false;       // every read fails
-    bool writesAltered = false;   // the disk stores something else than it was given
-    bool removeFails = false;     // every removal fails
-  };
-  static Simulated& simulated();
-  // Removes the documents folder this process made and forgets the settings.
+  // Removes the documents folder this process made; the disk forgets where it was (tests).
   static void resetForTesting();
 };
 

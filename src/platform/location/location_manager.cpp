@@ -3,10 +3,15 @@
 #include <functional>
 #include <map>
 
+#include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/location/location_hardware.h"
+#include "platform/privacy/permission_prompts.h"
 
 namespace dvz {
 namespace {
+
+LocationHardware& hardware() { return simulatedHardware<LocationHardware>(); }
 
 // Live managers by id: a posted callback finds its manager here, or nothing once it is gone. Never
 // destroyed, so that managers released at the process's exit still find it.
@@ -33,6 +38,19 @@ void postToEveryManager(const std::function<bool(const CLLocationManager&)>& whi
   }
 }
 
+// Prompts only while the status is not determined and location services are on.
+void requestAuthorization(PermissionKind kind, PermissionAnswer answer,
+                          CLAuthorizationStatus granted, const char* call) {
+  hardware().calls.emplace_back(call);
+  if (!CLLocationManager::locationServicesEnabled() ||
+      CLLocationManager::authorizationStatus() != CLAuthorizationStatus::NotDetermined) {
+    return;
+  }
+  PermissionPrompts::ask(kind, answer, [granted](bool allow) {
+    LocationHardware::setAuthorizationStatus(allow ? granted : CLAuthorizationStatus::Denied);
+  });
+}
+
 }  // namespace
 
 CLLocationManager::CLLocationManager() : id_(nextManagerId++) {
@@ -44,63 +62,45 @@ CLLocationManager::CLLocationManager() : id_(nextManagerId++) {
 
 CLLocationManager::~CLLocationManager() { liveManagers().erase(id_); }
 
-CLLocationManager::Simulated& CLLocationManager::simulated() {
-  static Simulated settings;
-  return settings;
-}
-
-void CLLocationManager::resetForTesting() { simulated() = Simulated{}; }
-
-bool CLLocationManager::locationServicesEnabled() { return simulated().locationServicesEnabled; }
+bool CLLocationManager::locationServicesEnabled() { return hardware().locationServicesEnabled; }
 
 CLAuthorizationStatus CLLocationManager::authorizationStatus() {
-  return simulated().authorizationStatus;
+  return hardware().authorizationStatus;
 }
 
 void CLLocationManager::requestWhenInUseAuthorization() {
-  requestAuthorization(PermissionKind::LocationWhenInUse, simulated().whenInUseAnswer,
+  requestAuthorization(PermissionKind::LocationWhenInUse, hardware().whenInUseAnswer,
                        CLAuthorizationStatus::AuthorizedWhenInUse, "requestWhenInUseAuthorization");
 }
 
 void CLLocationManager::requestAlwaysAuthorization() {
-  requestAuthorization(PermissionKind::LocationAlways, simulated().alwaysAnswer,
+  requestAuthorization(PermissionKind::LocationAlways, hardware().alwaysAnswer,
                        CLAuthorizationStatus::AuthorizedAlways, "requestAlwaysAuthorization");
 }
 
-void CLLocationManager::requestAuthorization(PermissionKind kind, PermissionAnswer answer,
-                                             CLAuthorizationStatus granted, const char* call) {
-  simulated().calls.emplace_back(call);
-  if (!locationServicesEnabled() || authorizationStatus() != CLAuthorizationStatus::NotDetermined) {
-    return;
-  }
-  PermissionPrompts::ask(kind, answer, [granted](bool allow) {
-    Simulated::setAuthorizationStatus(allow ? granted : CLAuthorizationStatus::Denied);
-  });
-}
-
 void CLLocationManager::startUpdatingLocation() {
-  simulated().calls.emplace_back("startUpdatingLocation");
+  hardware().calls.emplace_back("startUpdatingLocation");
   updating_ = true;
 }
 
 void CLLocationManager::stopUpdatingLocation() {
-  simulated().calls.emplace_back("stopUpdatingLocation");
+  hardware().calls.emplace_back("stopUpdatingLocation");
   updating_ = false;
 }
 
-std::optional<CLLocation> CLLocationManager::location() const { return simulated().location; }
+std::optional<CLLocation> CLLocationManager::location() const { return hardware().location; }
 
-void CLLocationManager::Simulated::setAuthorizationStatus(CLAuthorizationStatus status) {
-  if (simulated().authorizationStatus == status) return;
-  simulated().authorizationStatus = status;
+void LocationHardware::setAuthorizationStatus(CLAuthorizationStatus status) {
+  if (hardware().authorizationStatus == status) return;
+  hardware().authorizationStatus = status;
   postToEveryManager([](const CLLocationManager&) { return true; },
                      [status](CLLocationManager& manager, CLLocationManagerDelegate& delegate) {
                        delegate.locationManager_didChangeAuthorizationStatus(manager, status);
                      });
 }
 
-void CLLocationManager::Simulated::deliverLocation(const CLLocation& location) {
-  simulated().location = location;
+void LocationHardware::deliverLocation(const CLLocation& location) {
+  hardware().location = location;
   postToEveryManager([](const CLLocationManager& m) { return m.isUpdatingLocation(); },
                      [location](CLLocationManager& manager, CLLocationManagerDelegate& delegate) {
                        if (manager.isUpdatingLocation()) {
@@ -109,7 +109,7 @@ void CLLocationManager::Simulated::deliverLocation(const CLLocation& location) {
                      });
 }
 
-void CLLocationManager::Simulated::deliverError(const NSError& error) {
+void LocationHardware::deliverError(const NSError& error) {
   postToEveryManager([](const CLLocationManager& m) { return m.isUpdatingLocation(); },
                      [error](CLLocationManager& manager, CLLocationManagerDelegate& delegate) {
                        if (manager.isUpdatingLocation()) {

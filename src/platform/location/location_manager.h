@@ -3,11 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "platform/foundation/error.h"
-#include "platform/privacy/permission_prompts.h"
 
 namespace dvz {
 
@@ -76,32 +74,7 @@ class CLLocationManager {
   // The most recent fix the device has, if any.
   std::optional<CLLocation> location() const;
 
-  // The simulated device's side: set from the device profile, never by the application.
-  struct Simulated {
-    bool locationServicesEnabled = true;
-    // The starting status. Write it directly only before managers exist; later changes go through
-    // setAuthorizationStatus so that delegates hear them.
-    CLAuthorizationStatus authorizationStatus = CLAuthorizationStatus::NotDetermined;
-    PermissionAnswer whenInUseAnswer = PermissionAnswer::Allow;
-    PermissionAnswer alwaysAnswer = PermissionAnswer::Allow;
-    std::optional<CLLocation> location;
-    // requestWhenInUseAuthorization, requestAlwaysAuthorization, startUpdatingLocation and
-    // stopUpdatingLocation calls of every manager, by name, in order (tests).
-    std::vector<std::string> calls;
-
-    // A change of the status (a prompt's answer, or the user in Settings). Only a real change
-    // reaches the delegates.
-    static void setAuthorizationStatus(CLAuthorizationStatus status);
-    // A new fix: kept as the latest, and delivered to the delegates of updating managers.
-    static void deliverLocation(const CLLocation& location);
-    static void deliverError(const NSError& error);
-  };
-  static Simulated& simulated();
-  static void resetForTesting();
-
  private:
-  void requestAuthorization(PermissionKind kind, PermissionAnswer answer,
-                            CLAuthorizationStatus granted, const char* call);
 
   std::uint64_t id_;
   std::weak_ptr<CLLocationManagerDelegate> delegate_;

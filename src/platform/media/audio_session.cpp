@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/media/audio_hardware.h"
+#include "platform/privacy/permission_prompts.h"
 
 namespace dvz {
+namespace {
+
+AudioHardware& hardware() { return simulatedHardware<AudioHardware>(); }
+
+}  // namespace
 
 AVAudioSession::AVAudioSession() : NSKeyValueObservable(this) {}
 
@@ -13,13 +21,7 @@ std::shared_ptr<AVAudioSession> AVAudioSession::sharedInstance() {
   return shared;
 }
 
-AVAudioSession::Simulated& AVAudioSession::simulated() {
-  static Simulated settings;
-  return settings;
-}
-
 void AVAudioSession::resetForTesting() {
-  simulated() = Simulated{};
   AVAudioSession& shared = *sharedInstance();
   shared.category_ = AVAudioSessionCategorySoloAmbient;
   shared.mode_ = AVAudioSessionModeDefault;
@@ -28,31 +30,31 @@ void AVAudioSession::resetForTesting() {
   shared.removeAllObservers();
 }
 
-void AVAudioSession::Simulated::setOutputVolume(float volume) {
+void AudioHardware::setOutputVolume(float volume) {
   volume = std::clamp(volume, 0.0f, 1.0f);
-  const float old = simulated().outputVolume;
+  const float old = hardware().outputVolume;
   if (volume == old) return;
-  simulated().outputVolume = volume;
-  sharedInstance()->didChangeValueForKey("outputVolume", volume, old);
+  hardware().outputVolume = volume;
+  AVAudioSession::sharedInstance()->didChangeValueForKey("outputVolume", volume, old);
 }
 
-float AVAudioSession::outputVolume() const { return simulated().outputVolume; }
+float AVAudioSession::outputVolume() const { return hardware().outputVolume; }
 
 AVAudioSessionRecordPermission AVAudioSession::recordPermission() const {
-  return simulated().recordPermission;
+  return hardware().recordPermission;
 }
 
 void AVAudioSession::requestRecordPermission(std::function<void(bool granted)> response) {
-  const AVAudioSessionRecordPermission now = simulated().recordPermission;
+  const AVAudioSessionRecordPermission now = hardware().recordPermission;
   if (now != AVAudioSessionRecordPermission::Undetermined) {
     MainQueue::main().async([response = std::move(response), now] {
       if (response) response(now == AVAudioSessionRecordPermission::Granted);
     });
     return;
   }
-  PermissionPrompts::ask(PermissionKind::Microphone, simulated().recordAnswer,
+  PermissionPrompts::ask(PermissionKind::Microphone, hardware().recordAnswer,
                          [response = std::move(response)](bool allow) {
-                           simulated().recordPermission = allow
+                           hardware().recordPermission = allow
                                                               ? AVAudioSessionRecordPermission::Granted
                                                               : AVAudioSessionRecordPermission::Denied;
                            MainQueue::main().async([response, allow] {
@@ -76,9 +78,9 @@ bool AVAudioSession::setCategory(const AVAudioSessionCategory& category,
   std::string call = "setCategory " + category;
   if (mode != AVAudioSessionModeDefault) call += " mode " + mode;
   if (options != 0) call += " options " + std::to_string(options);
-  simulated().calls.push_back(call);
-  if (simulated().categoryError) {
-    setErrorOut(error, *simulated().categoryError);
+  hardware().calls.push_back(call);
+  if (hardware().categoryError) {
+    setErrorOut(error, *hardware().categoryError);
     return false;
   }
   category_ = category;
@@ -90,9 +92,9 @@ bool AVAudioSession::setCategory(const AVAudioSessionCategory& category,
 bool AVAudioSession::setActive(bool active, NSErrorPtr* error) { return setActive(active, 0, error); }
 
 bool AVAudioSession::setActive(bool active, unsigned /*options*/, NSErrorPtr* error) {
-  simulated().calls.push_back(active ? "setActive true" : "setActive false");
+  hardware().calls.push_back(active ? "setActive true" : "setActive false");
   const std::optional<NSError>& failure =
-      active ? simulated().activateError : simulated().deactivateError;
+      active ? hardware().activateError : hardware().deactivateError;
   if (failure) {
     setErrorOut(error, *failure);
     return false;

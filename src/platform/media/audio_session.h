@@ -2,13 +2,10 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/foundation/error.h"
 #include "platform/foundation/key_value_observing.h"
-#include "platform/privacy/permission_prompts.h"
 
 namespace dvz {
 
@@ -69,28 +66,12 @@ class AVAudioSession : public NSKeyValueObservable {
   bool setActive(bool active, unsigned options, NSErrorPtr* error = nullptr);
   bool isActive() const { return active_; }
 
-  // The simulated device's side: set from the device profile, never by the application.
-  struct Simulated {
-    float outputVolume = 0.5f;
-    AVAudioSessionRecordPermission recordPermission = AVAudioSessionRecordPermission::Undetermined;
-    PermissionAnswer recordAnswer = PermissionAnswer::Allow;  // the user's choice at the prompt
-    // A set error makes the matching call fail with it and change nothing.
-    std::optional<NSError> activateError;
-    std::optional<NSError> deactivateError;
-    std::optional<NSError> categoryError;
-    // Every setCategory/setActive call of any session, in order: "setCategory <category>
-    // [mode <mode>] [options <n>]", "setActive true|false" (tests).
-    std::vector<std::string> calls;
-
-    // A change of the system volume (volume keys, the volume slider), clamped to 0..1. Only a real
-    // change notifies the shared session's "outputVolume" observers.
-    static void setOutputVolume(float volume);
-  };
-  static Simulated& simulated();
-  // Restores the settings and the shared session's category, activation and observers.
+  // Restores the shared session's category, activation and observers (tests).
   static void resetForTesting();
 
  private:
+  friend struct AudioHardware;  // a change of the simulated volume notifies the observers
+
   AVAudioSessionCategory category_ = AVAudioSessionCategorySoloAmbient;
   AVAudioSessionMode mode_ = AVAudioSessionModeDefault;
   unsigned categoryOptions_ = 0;

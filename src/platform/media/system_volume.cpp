@@ -1,5 +1,6 @@
 #include "platform/media/system_volume.h"
 
+#include "platform/media/audio_hardware.h"
 #include "platform/media/audio_session.h"
 #include "platform/ui/volume_view.h"
 
@@ -7,7 +8,7 @@ namespace dvz {
 
 void installSystemVolumeBridge() {
   MPVolumeView::systemVolumeWriter() = [](float volume) {
-    AVAudioSession::Simulated::setOutputVolume(volume);
+    AudioHardware::setOutputVolume(volume);
   };
   MPVolumeView::systemVolumeReader() = [] { return AVAudioSession::sharedInstance()->outputVolume(); };
 }

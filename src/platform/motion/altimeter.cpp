@@ -2,37 +2,38 @@
 
 #include <chrono>
 
+#include "platform/device/simulated_device.h"
+#include "platform/motion/altimeter_hardware.h"
+
 namespace dvz {
+namespace {
 
-CMAltimeter::Simulated& CMAltimeter::simulated() {
-  static auto& settings = *new Simulated;
-  return settings;
-}
+AltimeterHardware& hardware() { return simulatedHardware<AltimeterHardware>(); }
 
-void CMAltimeter::resetForTesting() { simulated() = Simulated{}; }
+}  // namespace
 
-bool CMAltimeter::isRelativeAltitudeAvailable() { return simulated().available; }
+bool CMAltimeter::isRelativeAltitudeAvailable() { return hardware().available; }
 
 void CMAltimeter::startRelativeAltitudeUpdatesToQueue(const NSOperationQueuePtr&,
                                                       Handler handler) {
-  simulated().calls.push_back("start");
+  hardware().calls.push_back("start");
   cancelUpdates();
   handler_ = std::move(handler);
   startedAt_ = MainQueue::main().now();
   failed_ = false;
   std::weak_ptr<int> alive = alive_;
-  pendingFirst_ = dispatchAfter(milliseconds(simulated().firstUpdateMs), [this, alive] {
+  pendingFirst_ = dispatchAfter(milliseconds(hardware().firstUpdateMs), [this, alive] {
     pendingFirst_ = 0;
     deliver();
     // The handler may have stopped, restarted or destroyed this altimeter.
     if (alive.expired() || failed_ || !handler_ || pendingFirst_ != 0) return;
-    ticker_ = MainQueue::main().scheduleRepeating(milliseconds(simulated().updateIntervalMs),
+    ticker_ = MainQueue::main().scheduleRepeating(milliseconds(hardware().updateIntervalMs),
                                                   [this] { deliver(); });
   });
 }
 
 void CMAltimeter::stopRelativeAltitudeUpdates() {
-  if (handler_) simulated().calls.push_back("stop");
+  if (handler_) hardware().calls.push_back("stop");
   cancelUpdates();
 }
 
@@ -45,7 +46,7 @@ void CMAltimeter::cancelUpdates() {
 }
 
 void CMAltimeter::deliver() {
-  const Simulated& sim = simulated();
+  const AltimeterHardware& sim = hardware();
   const CMAuthorizationStatus status = authorizationStatus();
   if (!sim.available || status == CMAuthorizationStatus::Denied ||
       status == CMAuthorizationStatus::Restricted) {

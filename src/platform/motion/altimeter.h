@@ -4,11 +4,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/dispatch/main_queue.h"
 #include "platform/dispatch/operation_queue.h"
 #include "platform/foundation/error.h"
-#include "platform/motion/motion_manager.h"
 #include "platform/motion/sensor_recorder.h"
 
 namespace dvz {
@@ -44,22 +44,6 @@ class CMAltimeter {
   void startRelativeAltitudeUpdatesToQueue(const NSOperationQueuePtr& queue, Handler handler);
   void stopRelativeAltitudeUpdates();
   bool updating() const { return ticker_ != 0 || pendingFirst_ != 0; }
-
-  // The simulated device's side: set from the device profile and by the operator.
-  struct Simulated {
-    bool available = true;
-    // Working: updates carry data; Silent: none ever arrive; Stopping: updates stop after
-    // `stopsAfterMs`.
-    CMSensorBehaviour behaviour = CMSensorBehaviour::Working;
-    double pressure = 101.325;  // kPa
-    std::int64_t firstUpdateMs = 100;
-    std::int64_t updateIntervalMs = 1000;
-    std::int64_t stopsAfterMs = 500;
-    // Every start and stop of every altimeter, as "start", "stop" (tests).
-    std::vector<std::string> calls;
-  };
-  static Simulated& simulated();
-  static void resetForTesting();
 
  private:
   void deliver();

@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/simulated_device.h"
+#include "platform/motion/motion_hardware.h"
+
 namespace dvz {
 namespace {
+
+MotionHardware& hardware() { return simulatedHardware<MotionHardware>(); }
 
 // The hardware delivers at most 100 samples a second, whatever interval is asked for.
 constexpr double kShortestInterval = 0.01;
@@ -21,13 +26,6 @@ double secondsNow() {
 }
 
 }  // namespace
-
-CMMotionManager::Simulated& CMMotionManager::simulated() {
-  static auto& settings = *new Simulated;
-  return settings;
-}
-
-void CMMotionManager::resetForTesting() { simulated() = Simulated{}; }
 
 const char* CMMotionManager::streamName(CMMotionStream stream) {
   switch (stream) {
@@ -53,7 +51,7 @@ CMMotionManager::~CMMotionManager() {
 }
 
 bool CMMotionManager::available(CMMotionStream stream) const {
-  return simulated().sensor(stream).available;
+  return hardware().sensor(stream).available;
 }
 
 double CMMotionManager::intervalOf(CMMotionStream stream) const {
@@ -83,7 +81,7 @@ void CMMotionManager::startDeviceMotionUpdatesToQueue(const NSOperationQueuePtr&
 }
 
 void CMMotionManager::start(CMMotionStream stream, std::function<void()> deliver) {
-  simulated().calls.push_back(std::string("start ") + streamName(stream));
+  hardware().calls.push_back(std::string("start ") + streamName(stream));
   if (!available(stream)) return;
   Stream& s = streams_[index(stream)];
   if (s.active) {
@@ -116,19 +114,19 @@ void CMMotionManager::start(CMMotionStream stream, std::function<void()> deliver
       break;
   }
 
-  const Sensor& sensor = simulated().sensor(stream);
+  const MotionHardware::Sensor& sensor = hardware().sensor(stream);
   auto current = currentCheck(stream);
   dispatchAfter(milliseconds(sensor.firstSampleMs), [this, current, stream] {
     if (!current()) return;
     streams_[index(stream)].sampling = true;
-    if (simulated().sensor(stream).behaviour != CMSensorBehaviour::Silent) sample(stream);
+    if (hardware().sensor(stream).behaviour != CMSensorBehaviour::Silent) sample(stream);
     // The handler may have stopped, restarted or destroyed this manager.
     if (current() && streams_[index(stream)].deliver) tick(stream);
   });
   if (sensor.behaviour == CMSensorBehaviour::Stopping) {
     dispatchAfter(milliseconds(sensor.stopsAfterMs), [this, current, stream] {
       // A sensor the operator has set working again since the start no longer stops.
-      if (!current() || simulated().sensor(stream).behaviour != CMSensorBehaviour::Stopping) {
+      if (!current() || hardware().sensor(stream).behaviour != CMSensorBehaviour::Stopping) {
         return;
       }
       halt(streams_[index(stream)]);
@@ -150,14 +148,14 @@ void CMMotionManager::tick(CMMotionStream stream) {
   streams_[index(stream)].ticker = MainQueue::main().scheduleRepeating(
       std::chrono::duration_cast<Duration>(std::chrono::duration<double>(seconds)),
       [this, current = currentCheck(stream), stream] {
-        if (current() && simulated().sensor(stream).behaviour != CMSensorBehaviour::Silent) {
+        if (current() && hardware().sensor(stream).behaviour != CMSensorBehaviour::Silent) {
           sample(stream);
         }
       });
 }
 
 void CMMotionManager::stop(CMMotionStream stream) {
-  simulated().calls.push_back(std::string("stop ") + streamName(stream));
+  hardware().calls.push_back(std::string("stop ") + streamName(stream));
   Stream& s = streams_[index(stream)];
   halt(s);
   s.deliver = nullptr;
@@ -171,7 +169,7 @@ void CMMotionManager::halt(Stream& s) {
 }
 
 void CMMotionManager::sample(CMMotionStream stream) {
-  const Simulated& sim = simulated();
+  const MotionHardware& sim = hardware();
   const double timestamp = secondsNow();
   switch (stream) {
     case CMMotionStream::Accelerometer:
@@ -193,16 +191,15 @@ void CMMotionManager::sample(CMMotionStream stream) {
   if (auto deliver = streams_[index(stream)].deliver) deliver();
 }
 
-void CMMotionManager::Simulated::setBehaviour(CMMotionStream stream,
-                                              CMSensorBehaviour behaviour) {
-  const CMSensorBehaviour before = simulated().sensor(stream).behaviour;
-  simulated().sensor(stream).behaviour = behaviour;
+void MotionHardware::setBehaviour(CMMotionStream stream, CMSensorBehaviour behaviour) {
+  const CMSensorBehaviour before = hardware().sensor(stream).behaviour;
+  hardware().sensor(stream).behaviour = behaviour;
   for (CMMotionManager* manager : liveManagers()) {
-    Stream& s = manager->streams_[index(stream)];
+    CMMotionManager::Stream& s = manager->streams_[CMMotionManager::index(stream)];
     if (!s.active) continue;
     if (behaviour == CMSensorBehaviour::Stopping) {
       // The sensor gives up now; the application's own stop comes later, if at all.
-      halt(s);
+      CMMotionManager::halt(s);
     } else if (behaviour == CMSensorBehaviour::Working && before == CMSensorBehaviour::Silent &&
                s.sampling) {
       // A stream without a handler has no ticker: a sensor that comes back from silence hands
@@ -211,19 +208,20 @@ void CMMotionManager::Simulated::setBehaviour(CMMotionStream stream,
       const std::uint64_t generation = s.generation;
       dispatchAsync([manager, alive, stream, generation] {
         if (alive.expired()) return;
-        const Stream& running = manager->streams_[index(stream)];
+        const CMMotionManager::Stream& running =
+            manager->streams_[CMMotionManager::index(stream)];
         if (running.active && running.generation == generation) manager->sample(stream);
       });
     }
   }
 }
 
-void CMMotionManager::Simulated::setAvailable(CMMotionStream stream, bool available) {
-  simulated().sensor(stream).available = available;
+void MotionHardware::setAvailable(CMMotionStream stream, bool available) {
+  hardware().sensor(stream).available = available;
   if (available) return;
   for (CMMotionManager* manager : liveManagers()) {
-    Stream& s = manager->streams_[index(stream)];
-    if (s.active) halt(s);
+    CMMotionManager::Stream& s = manager->streams_[CMMotionManager::index(stream)];
+    if (s.active) CMMotionManager::halt(s);
   }
 }
 

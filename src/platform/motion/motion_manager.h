@@ -52,13 +52,6 @@ struct CMDeviceMotion {
 enum class CMMotionStream { Accelerometer, Gyro, Magnetometer, DeviceMotion };
 inline constexpr std::size_t kMotionStreamCount = 4;
 
-// How a present sensor behaves once its stream starts.
-enum class CMSensorBehaviour {
-  Working,   // the first sample arrives after a short latency, then one per update interval
-  Silent,    // the stream runs but never delivers a sample
-  Stopping,  // the stream delivers, then stops by itself after a while
-};
-
 // CMMotionManager. A stream started without a handler only keeps its latest sample (empty from the
 // start until the first sample arrives); one started with a handler also hands every sample to
 // it on the given queue, at the update interval (at most 100 per second, the hardware's rate).
@@ -107,38 +100,11 @@ class CMMotionManager {
                                        Handler<CMDeviceMotion> handler);
   void stopDeviceMotionUpdates() { stop(CMMotionStream::DeviceMotion); }
 
-  // The simulated device's side: set from the device profile and by the operator, never by the
-  // application.
-  struct Sensor {
-    bool available = true;
-    CMSensorBehaviour behaviour = CMSensorBehaviour::Working;
-    std::int64_t firstSampleMs = 10;   // from the start to the first sample
-    std::int64_t stopsAfterMs = 500;   // from the start, for a Stopping sensor
-  };
-  struct Simulated {
-    std::array<Sensor, kMotionStreamCount> sensors{};
-    // What the sensors read: a device lying still, face up.
-    CMAcceleration acceleration{0, 0, -1};
-    CMRotationRate rotationRate{};
-    CMMagneticField magneticField{20, -5, -40};
-    CMAttitude attitude{};
-    CMAcceleration gravity{0, 0, -1};
-    // Every start and stop of every manager, as "start accelerometer", "stop device motion", ...
-    // (tests).
-    std::vector<std::string> calls;
-
-    Sensor& sensor(CMMotionStream stream) { return sensors[static_cast<std::size_t>(stream)]; }
-    // The operator's switches, which also act on running streams: a sensor that goes missing or
-    // starts stopping stops every running stream of its kind at once; one that goes silent
-    // delivers nothing more.
-    static void setBehaviour(CMMotionStream stream, CMSensorBehaviour behaviour);
-    static void setAvailable(CMMotionStream stream, bool available);
-  };
-  static Simulated& simulated();
-  static void resetForTesting();
   static const char* streamName(CMMotionStream stream);
 
  private:
+  friend struct MotionHardware;  // the simulated sensors act on running streams
+
   struct Stream {
     bool active = false;
     bool sampling = false;         // the first sample's time has come

@@ -1,27 +1,29 @@
 #include "platform/motion/sensor_recorder.h"
 
+#include "platform/device/simulated_device.h"
+#include "platform/motion/sensor_recorder_hardware.h"
+#include "platform/privacy/permission_prompts.h"
+
 namespace dvz {
+namespace {
 
-CMSensorRecorder::Simulated& CMSensorRecorder::simulated() {
-  static Simulated settings;
-  return settings;
-}
+SensorRecorderHardware& hardware() { return simulatedHardware<SensorRecorderHardware>(); }
 
-void CMSensorRecorder::resetForTesting() { simulated() = Simulated{}; }
+}  // namespace
 
 bool CMSensorRecorder::isAccelerometerRecordingAvailable() {
-  return simulated().accelerometerRecordingAvailable;
+  return hardware().accelerometerRecordingAvailable;
 }
 
 CMAuthorizationStatus CMSensorRecorder::authorizationStatus() {
-  return simulated().authorizationStatus;
+  return hardware().authorizationStatus;
 }
 
 void CMSensorRecorder::recordAccelerometerForDuration(double seconds) {
-  simulated().recordedDurations.push_back(seconds);
-  if (simulated().authorizationStatus != CMAuthorizationStatus::NotDetermined) return;
-  PermissionPrompts::ask(PermissionKind::Motion, simulated().answer, [](bool allow) {
-    simulated().authorizationStatus =
+  hardware().recordedDurations.push_back(seconds);
+  if (hardware().authorizationStatus != CMAuthorizationStatus::NotDetermined) return;
+  PermissionPrompts::ask(PermissionKind::Motion, hardware().answer, [](bool allow) {
+    hardware().authorizationStatus =
         allow ? CMAuthorizationStatus::Authorized : CMAuthorizationStatus::Denied;
   });
 }

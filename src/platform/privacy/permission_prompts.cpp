@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/privacy/permission_hardware.h"
 
 namespace dvz {
 namespace {
+
+PermissionHardware& hardware() { return simulatedHardware<PermissionHardware>(); }
 
 struct Pending {
   PermissionPrompt prompt;
@@ -13,7 +17,6 @@ struct Pending {
 };
 
 struct State {
-  PermissionPrompts::Simulated settings;
   std::vector<Pending> pending;
   std::vector<PermissionPrompt> shown;
   std::uint64_t nextId = 1;
@@ -26,10 +29,8 @@ State& state() {
 
 }  // namespace
 
-PermissionPrompts::Simulated& PermissionPrompts::simulated() { return state().settings; }
-
 std::string PermissionPrompts::titleFor(PermissionKind kind) {
-  const std::string app = "\u201C" + state().settings.appName + "\u201D";
+  const std::string app = "\u201C" + hardware().appName + "\u201D";
   switch (kind) {
     case PermissionKind::Camera:
       return app + " Would Like to Access the Camera";
@@ -56,7 +57,7 @@ void PermissionPrompts::ask(PermissionKind kind, PermissionAnswer policy, Resolu
   const PermissionPrompt prompt{s.nextId++, kind, titleFor(kind)};
   s.pending.push_back(Pending{prompt, {std::move(resolve)}});
   s.shown.push_back(prompt);
-  if (s.settings.onShow) s.settings.onShow(prompt);
+  if (const auto onShow = hardware().onShow) onShow(prompt);
   if (policy != PermissionAnswer::Operator) {
     const bool allow = policy == PermissionAnswer::Allow;
     MainQueue::main().async([id = prompt.id, allow] { answerPrompt(id, allow); });
@@ -88,7 +89,7 @@ bool PermissionPrompts::answerPrompt(std::uint64_t id, bool allow) {
   if (it == s.pending.end()) return false;  // answered already, or dropped by a reset
   Pending answered = std::move(*it);
   s.pending.erase(it);
-  if (s.settings.onAnswer) s.settings.onAnswer(answered.prompt, allow);
+  if (const auto onAnswer = hardware().onAnswer) onAnswer(answered.prompt, allow);
   for (Resolution& resolve : answered.resolutions) {
     if (resolve) resolve(allow);
   }
@@ -99,7 +100,6 @@ const std::vector<PermissionPrompt>& PermissionPrompts::shown() { return state()
 
 void PermissionPrompts::resetForTesting() {
   State& s = state();
-  s.settings = Simulated{};
   s.pending.clear();
   s.shown.clear();
 }

@@ -41,16 +41,8 @@ class PermissionPrompts {
   // Every prompt shown so far, in order (tests).
   static const std::vector<PermissionPrompt>& shown();
 
-  // The simulated device's side: set by the simulator, never by the application.
-  struct Simulated {
-    std::string appName = "Devizevivod";
-    // Called when a prompt goes up and when it is answered (the operator console; the application
-    // resigning and regaining active around a prompt).
-    std::function<void(const PermissionPrompt&)> onShow;
-    std::function<void(const PermissionPrompt&, bool allow)> onAnswer;
-  };
-  static Simulated& simulated();
-  // Drops pending prompts (their resolutions never run), the shown list and the settings.
+  // Drops pending prompts (their resolutions never run) and the shown list (tests). The app's
+  // name and who listens to the prompts are the simulated device's (permission_hardware.h).
   static void resetForTesting();
 
  private:

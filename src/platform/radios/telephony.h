@@ -24,19 +24,7 @@ inline const std::string CTRadioAccessTechnologyNR = "CTRadioAccessTechnologyNR"
 class CTTelephonyNetworkInfo {
  public:
   // None without a SIM or without a cellular network.
-  std::optional<std::string> currentRadioAccessTechnology() const {
-    return simulated().radioAccessTechnology;
-  }
-
-  // The simulated device's side: set from the device profile and by the operator.
-  struct Simulated {
-    std::optional<std::string> radioAccessTechnology = CTRadioAccessTechnologyLTE;
-  };
-  static Simulated& simulated() {
-    static auto& settings = *new Simulated;
-    return settings;
-  }
-  static void resetForTesting() { simulated() = Simulated{}; }
+  std::optional<std::string> currentRadioAccessTechnology() const;
 };
 
 }  // namespace dvz

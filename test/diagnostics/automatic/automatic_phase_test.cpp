@@ -4,6 +4,8 @@
 #include "core/view_controller.h"
 #include "automatic_fixture.h"
 #include "core/screen_constants.h"
+#include "platform/device/simulated_device.h"
+#include "platform/motion/motion_hardware.h"
 #include "platform/motion/motion_manager.h"
 #include "platform/ui/driver.h"
 
@@ -158,7 +160,7 @@ TEST_F(AutomaticPhase, StepsDueAfterTheDismissalRunAgainstTheClosedScreen) {
   EXPECT_FALSE(closed.expired());  // the stop step still holds it
 
   runToSchedulerMs(3800);
-  EXPECT_THAT(CMMotionManager::simulated().calls,
+  EXPECT_THAT(simulatedHardware<MotionHardware>().calls,
               ElementsAre("start accelerometer", "start accelerometer", "stop accelerometer"));
   EXPECT_FALSE(sharedAutomaticTestViewController()->bPerformManualTest);  // the runner took it
   EXPECT_FALSE(sharedAutomaticTestViewController()->bSkipManualTest);

@@ -6,9 +6,13 @@
 
 #include "automatic_fixture.h"
 #include "core/screen_constants.h"
+#include "platform/device/simulated_device.h"
 #include "platform/device/ui_device.h"
+#include "platform/device/ui_device_hardware.h"
+#include "platform/foundation/disk_hardware.h"
 #include "platform/foundation/file_manager.h"
 #include "platform/radios/telephony.h"
+#include "platform/radios/telephony_hardware.h"
 
 namespace dvz::apptest {
 namespace {
@@ -37,9 +41,9 @@ class DeviceCheck : public AutomaticPhaseTest {
 class Battery : public DeviceCheck, public ::testing::WithParamInterface<UIDeviceBatteryState> {};
 
 TEST_P(Battery, PassesInEveryStateAndSwitchesMonitoringOffAfterwards) {
-  UIDevice::simulated().batteryState = GetParam();
+  simulatedHardware<UIDeviceHardware>().batteryState = GetParam();
   EXPECT_TRUE(passes("Battery"));
-  EXPECT_THAT(UIDevice::simulated().monitoringCalls, ElementsAre(true, false));
+  EXPECT_THAT(simulatedHardware<UIDeviceHardware>().monitoringCalls, ElementsAre(true, false));
   EXPECT_FALSE(UIDevice::currentDevice().isBatteryMonitoringEnabled());
 }
 
@@ -83,7 +87,7 @@ class InternalMemory : public DeviceCheck, public ::testing::WithParamInterface<
 
 TEST_P(InternalMemory, PassesOnlyWhenTheProbeReadsBackAsWritten) {
   const MemoryCase& c = GetParam();
-  auto& disk = NSFileManager::simulated();
+  auto& disk = simulatedHardware<DiskHardware>();
   const std::string probe = documentsPath() + "/file.txt";
   if (c.staleProbe) std::ofstream(probe) << c.staleProbe;
   disk.hasDocumentsFolder = c.documentsFolder;
@@ -122,7 +126,7 @@ void PrintTo(const SimCase& c, std::ostream* os) { *os << c.technology.value_or(
 class SIMCard : public DeviceCheck, public ::testing::WithParamInterface<SimCase> {};
 
 TEST_P(SIMCard, PassesWithEveryCellularTechnologyOfAWorkingSIM) {
-  CTTelephonyNetworkInfo::simulated().radioAccessTechnology = GetParam().technology;
+  simulatedHardware<TelephonyHardware>().radioAccessTechnology = GetParam().technology;
   EXPECT_EQ(passes("SIM Card"), GetParam().pass);
 }
 

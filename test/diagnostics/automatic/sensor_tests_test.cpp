@@ -2,9 +2,13 @@
 // each of the twelve tests closes the screen when it stands alone.
 #include "automatic_fixture.h"
 #include "core/screen_constants.h"
+#include "platform/device/simulated_device.h"
 #include "platform/motion/altimeter.h"
+#include "platform/motion/altimeter_hardware.h"
+#include "platform/motion/motion_hardware.h"
 #include "platform/motion/motion_manager.h"
 #include "platform/motion/sensor_recorder.h"
+#include "platform/motion/sensor_recorder_hardware.h"
 
 namespace dvz::apptest {
 namespace {
@@ -30,7 +34,7 @@ class SensorTest : public AutomaticPhaseTest {
   void expectVerdict(const std::string& name, const Outcome& outcome,
                      const std::function<void()>& duringRun = {}) {
     ASSERT_TRUE(startList("A_" + name + "#M_Camera Rear#", /*withStation=*/true));
-    recordingsAtLoad = CMSensorRecorder::simulated().recordedDurations.size();
+    recordingsAtLoad = simulatedHardware<SensorRecorderHardware>().recordedDurations.size();
     if (duringRun) {
       runToSchedulerMs(50);
       duringRun();
@@ -91,13 +95,13 @@ class MotionSensors : public SensorTest, public ::testing::WithParamInterface<Mo
 
 TEST_P(MotionSensors, TheVerdictFollowsTheSensorAndTheStreamStopsTwoSecondsLater) {
   const MotionCase& c = GetParam();
-  CMMotionManager::Sensor& sensor = CMMotionManager::simulated().sensor(c.member.stream);
+  MotionHardware::Sensor& sensor = simulatedHardware<MotionHardware>().sensor(c.member.stream);
   sensor.available = c.condition.available;
   sensor.behaviour = c.condition.behaviour;
   expectVerdict(c.member.name, c.condition.outcome);
   // Running at 900, the verdict at 1800, the stream's stop and the dismissal 2000 ms later.
   EXPECT_EQ(sinceSchedulerMs(), 3800);
-  EXPECT_EQ(CMMotionManager::simulated().calls.back(),
+  EXPECT_EQ(simulatedHardware<MotionHardware>().calls.back(),
             std::string("stop ") + CMMotionManager::streamName(c.member.stream));
 }
 
@@ -179,11 +183,11 @@ class Barometer : public SensorTest, public ::testing::WithParamInterface<Barome
 
 TEST_P(Barometer, TheVerdictFollowsThePressureTheSystemAndTheAuthorisation) {
   const BarometerCase& c = GetParam();
-  CMAltimeter::simulated().available = c.available;
-  CMAltimeter::simulated().behaviour = c.behaviour;
+  simulatedHardware<AltimeterHardware>().available = c.available;
+  simulatedHardware<AltimeterHardware>().behaviour = c.behaviour;
   currentDeviceInfo().systemVersion = c.systemVersion;
-  CMSensorRecorder::simulated().authorizationStatus = c.status;
-  CMSensorRecorder::simulated().answer = c.answer;
+  simulatedHardware<SensorRecorderHardware>().authorizationStatus = c.status;
+  simulatedHardware<SensorRecorderHardware>().answer = c.answer;
   std::function<void()> duringRun;
   if (c.answerDuringRun) {
     duringRun = [allow = *c.answerDuringRun] { ASSERT_TRUE(PermissionPrompts::answer(allow)); };
@@ -191,13 +195,13 @@ TEST_P(Barometer, TheVerdictFollowsThePressureTheSystemAndTheAuthorisation) {
   expectVerdict("Barometer Sensor", c.outcome, duringRun);
   EXPECT_EQ(sinceSchedulerMs(), 3800);
   // The altimeter runs from the scheduler to 2000 ms after the verdict, on every system.
-  EXPECT_THAT(CMAltimeter::simulated().calls, ElementsAre("start", "stop"));
+  EXPECT_THAT(simulatedHardware<AltimeterHardware>().calls, ElementsAre("start", "stop"));
   for (const char* line : {"authorized", "hiiiii"}) {
     EXPECT_EQ(Console::contains(line), c.consoleLine && std::string(c.consoleLine) == line)
         << line;
   }
   // Only a status not yet determined makes the scheduler ask, through a recording of 0.1 s.
-  const auto& recordings = CMSensorRecorder::simulated().recordedDurations;
+  const auto& recordings = simulatedHardware<SensorRecorderHardware>().recordedDurations;
   const bool asks = c.status == S::NotDetermined && c.answer == A::Operator;
   ASSERT_EQ(recordings.size() - recordingsAtLoad, asks ? 1u : 0u);
   if (asks) {

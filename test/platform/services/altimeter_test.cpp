@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/simulated_device.h"
+#include "platform/motion/altimeter_hardware.h"
+#include "platform/motion/sensor_recorder_hardware.h"
 #include "services_fixture.h"
 
 namespace dvz {
@@ -31,7 +34,7 @@ using Updates = std::vector<Update>;
 
 class AltimeterTest : public ServicesTest {
  protected:
-  CMAltimeter::Simulated& sim() { return CMAltimeter::simulated(); }
+  AltimeterHardware& sim() { return simulatedHardware<AltimeterHardware>(); }
   void advanceMs(std::int64_t ms) { queue_.advance(milliseconds(ms)); }
   std::int64_t nowMs() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(queue_.now().time_since_epoch())
@@ -76,7 +79,7 @@ TEST_F(AltimeterTest, UpdatesComeAfterTheFirstDelayThenOncePerInterval) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.firstUpdateMs << " ms, then every " << c.updateIntervalMs << " ms");
-    resetServices();
+    resetDevice();
     sim().firstUpdateMs = c.firstUpdateMs;
     sim().updateIntervalMs = c.updateIntervalMs;
     sim().pressure = c.pressure;
@@ -115,9 +118,9 @@ TEST_F(AltimeterTest, WithoutBarometerOrPermissionTheHandlerGetsOneErrorOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetServices();
+    resetDevice();
     sim().available = c.available;
-    CMSensorRecorder::simulated().authorizationStatus = c.status;
+    simulatedHardware<SensorRecorderHardware>().authorizationStatus = c.status;
     EXPECT_EQ(CMAltimeter::isRelativeAltitudeAvailable(), c.available);
     EXPECT_EQ(CMAltimeter::authorizationStatus(), c.status);
 
@@ -133,13 +136,13 @@ TEST_F(AltimeterTest, WithoutBarometerOrPermissionTheHandlerGetsOneErrorOnly) {
     }
 
     // While running, the next update is the error, and the last call.
-    resetServices();
+    resetDevice();
     CMAltimeter altimeter;
     Updates got;
     altimeter.startRelativeAltitudeUpdatesToQueue(NSOperationQueue::mainQueue(), recorder(got));
     advanceMs(1500);
     sim().available = c.available;
-    CMSensorRecorder::simulated().authorizationStatus = c.status;
+    simulatedHardware<SensorRecorderHardware>().authorizationStatus = c.status;
     advanceMs(10'000);
     EXPECT_EQ(got, (Updates{{100, 101.325}, {1100, 101.325}, {2100, 0, c.code}}));
     EXPECT_FALSE(altimeter.updating());
@@ -163,7 +166,7 @@ TEST_F(AltimeterTest, SilentOrStoppingBarometerHandsOutNothingOrStops) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetServices();
+    resetDevice();
     sim().behaviour = c.behaviour;
     sim().stopsAfterMs = c.stopsAfterMs;
     CMAltimeter altimeter;
@@ -178,7 +181,7 @@ TEST_F(AltimeterTest, SilentOrStoppingBarometerHandsOutNothingOrStops) {
   }
   // A barometer that goes silent while running stops handing out updates; back to work, it goes
   // on at the same beat.
-  resetServices();
+  resetDevice();
   CMAltimeter altimeter;
   Updates got;
   altimeter.startRelativeAltitudeUpdatesToQueue(NSOperationQueue::mainQueue(), recorder(got));
@@ -215,7 +218,7 @@ TEST_F(AltimeterTest, StopDestructionOrTheHandlerEndTheUpdates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetServices();
+    resetDevice();
     auto altimeter = std::make_unique<CMAltimeter>();
     Updates got;
     auto end = [&] {
@@ -277,7 +280,7 @@ TEST_F(AltimeterTest, StartWhileUpdatingBeginsAnewForTheNewHandlerOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetServices();
+    resetDevice();
     CMAltimeter altimeter;
     Updates first, second;
     const std::int64_t startedAt = nowMs();

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/device/simulated_device.h"
+#include "platform/foundation/disk_hardware.h"
 #include "services_fixture.h"
 
 namespace dvz {
@@ -25,7 +27,7 @@ std::string contentsOf(const fs::path& path) {
 class FileManagerTest : public ServicesTest {
  protected:
   NSFileManager& files() { return NSFileManager::defaultManager(); }
-  NSFileManager::Simulated& disk() { return NSFileManager::simulated(); }
+  DiskHardware& disk() { return simulatedHardware<DiskHardware>(); }
   std::shared_ptr<NSURL> documents() {
     auto urls = files().URLsForDirectory_inDomains(NSSearchPathDirectory::DocumentDirectory,
                                                    NSSearchPathDomainMask::UserDomainMask);
@@ -115,13 +117,13 @@ TEST_F(FileManagerTest, WriteReplacesReadReturnsAndRemoveDeletesTheFile) {
 TEST_F(FileManagerTest, InjectedFaultsFailOrAlterOnlyTheirOwnKindOfCall) {
   struct Case {
     const char* name;
-    bool NSFileManager::Simulated::*fault;  // null: a healthy disk
+    bool DiskHardware::*fault;  // null: a healthy disk
     long writeError;                        // 0: the write succeeds
     std::optional<std::string> readBack;    // none: the read fails
     long removeError;                       // 0: the removal succeeds
     std::string storedAtEnd;                // what the disk holds afterwards; empty: no file
   };
-  using S = NSFileManager::Simulated;
+  using S = DiskHardware;
   const Case cases[] = {
       {"healthy", nullptr, 0, "fresh", 0, ""},
       {"disk full", &S::diskFull, NSFileWriteOutOfSpaceError, "stale", 0, ""},
@@ -131,7 +133,7 @@ TEST_F(FileManagerTest, InjectedFaultsFailOrAlterOnlyTheirOwnKindOfCall) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetServices();
+    resetDevice();
     const auto url = fileInDocuments("probe.txt");
     ASSERT_NE(url, nullptr);
     ASSERT_TRUE(write("stale", *url));
@@ -197,7 +199,7 @@ TEST_F(FileManagerTest, ReadingWhatIsNotAReadableFileFails) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetServices();
+    resetDevice();
     const auto url = c.url();
     ASSERT_NE(url, nullptr);
     NSErrorPtr error;

@@ -1,4 +1,5 @@
 #include "platform/foundation/key_value_observing.h"
+#include "platform/media/audio_hardware.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST_F(KeyValueObservingTest, VolumeChangeNotifiesOnlyOutputVolumeObserversWithT
   session_->addObserver(observer, "outputVolume1", NSKeyValueObservingOptionNew, nullptr,
                         record(volume1));
 
-  AVAudioSession::Simulated::setOutputVolume(0.75f);
+  AudioHardware::setOutputVolume(0.75f);
 
   ASSERT_EQ(volume.size(), 1u);
   EXPECT_EQ(volume[0].keyPath, "outputVolume");
@@ -76,7 +77,7 @@ TEST_F(KeyValueObservingTest, OnlyARealChangeNotifiesAndTheVolumeStaysWithinZero
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "set " << c.set);
     seen.clear();
-    AVAudioSession::Simulated::setOutputVolume(c.set);
+    AudioHardware::setOutputVolume(c.set);
     EXPECT_FLOAT_EQ(session_->outputVolume(), c.expected);
     ASSERT_EQ(seen.size(), c.notified ? 1u : 0u);
     if (c.notified) {
@@ -102,7 +103,7 @@ TEST_F(KeyValueObservingTest, DeadAndRemovedObserversAreNeverCalled) {
   session_->removeObserver(removed.get(), "outputVolume");  // a second time: nothing
   session_->removeObserver(kept.get(), "outputVolume1");    // never registered: nothing
 
-  AVAudioSession::Simulated::setOutputVolume(0.25f);
+  AudioHardware::setOutputVolume(0.25f);
 
   EXPECT_TRUE(goneSeen.empty());
   EXPECT_TRUE(removedSeen.empty());
@@ -124,8 +125,8 @@ TEST_F(KeyValueObservingTest, AnObserverMayRemoveItselfAndOthersWhileBeingNotifi
   session_->addObserver(second, "outputVolume", NSKeyValueObservingOptionNew, nullptr,
                         record(secondSeen));
 
-  AVAudioSession::Simulated::setOutputVolume(0.1f);
-  AVAudioSession::Simulated::setOutputVolume(0.2f);
+  AudioHardware::setOutputVolume(0.1f);
+  AudioHardware::setOutputVolume(0.2f);
 
   EXPECT_EQ(firstCalls, 1);
   EXPECT_TRUE(secondSeen.empty());
@@ -139,7 +140,7 @@ TEST_F(KeyValueObservingTest, OldValueIsGivenWhenAskedFor) {
                         [&](const std::string&, const void*, const NSKeyValueChange& change, void*) {
                           oldValue = std::any_cast<float>(change.at(NSKeyValueChangeOldKey));
                         });
-  AVAudioSession::Simulated::setOutputVolume(0.9f);
+  AudioHardware::setOutputVolume(0.9f);
   EXPECT_FLOAT_EQ(oldValue, 0.5f);
 }
 

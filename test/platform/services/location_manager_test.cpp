@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/simulated_device.h"
+#include "platform/location/location_hardware.h"
 #include "services_fixture.h"
 
 namespace dvz {
@@ -36,7 +38,7 @@ class LocationManagerTest : public ServicesTest {
 using Statuses = std::vector<CLAuthorizationStatus>;
 
 TEST_F(LocationManagerTest, DelegateSetInTheCreatingTaskHearsTheStatusOnceLater) {
-  CLLocationManager::simulated().authorizationStatus = CLAuthorizationStatus::Denied;
+  simulatedHardware<LocationHardware>().authorizationStatus = CLAuthorizationStatus::Denied;
   auto manager = std::make_shared<CLLocationManager>();
   manager->setDelegate(delegate_);
   EXPECT_TRUE(delegate_->statuses.empty()) << "called inside the creation";
@@ -60,7 +62,7 @@ TEST_F(LocationManagerTest, NoCallbackForAManagerOrDelegateThatIsGoneOrAbsent) {
   deadDelegate.reset();
 
   queue_.runUntilIdle();
-  CLLocationManager::Simulated::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
+  LocationHardware::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
   queue_.runUntilIdle();
 
   EXPECT_TRUE(keptDelegate->statuses.empty());
@@ -84,10 +86,10 @@ TEST_F(LocationManagerTest, WhenInUseRequestPromptsOnlyWhileUndeterminedAndServi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetServices();
-    CLLocationManager::simulated().locationServicesEnabled = c.servicesOn;
-    CLLocationManager::simulated().authorizationStatus = c.start;
-    CLLocationManager::simulated().whenInUseAnswer = PermissionAnswer::Operator;
+    resetDevice();
+    simulatedHardware<LocationHardware>().locationServicesEnabled = c.servicesOn;
+    simulatedHardware<LocationHardware>().authorizationStatus = c.start;
+    simulatedHardware<LocationHardware>().whenInUseAnswer = PermissionAnswer::Operator;
     CLLocationManager manager;
     manager.requestWhenInUseAuthorization();
     ASSERT_EQ(PermissionPrompts::pending().has_value(), c.prompts);
@@ -99,7 +101,7 @@ TEST_F(LocationManagerTest, WhenInUseRequestPromptsOnlyWhileUndeterminedAndServi
 }
 
 TEST_F(LocationManagerTest, AnsweredPromptReachesEveryDelegateAfterTheCreationCallback) {
-  CLLocationManager::simulated().whenInUseAnswer = PermissionAnswer::Operator;
+  simulatedHardware<LocationHardware>().whenInUseAnswer = PermissionAnswer::Operator;
   auto other = std::make_shared<RecordingDelegate>();
   CLLocationManager first, second;
   first.setDelegate(delegate_);
@@ -124,10 +126,10 @@ TEST_F(LocationManagerTest, SettingsChangesReachTheDelegateOnlyWhenTheStatusChan
   manager.setDelegate(delegate_);
   queue_.runUntilIdle();
 
-  CLLocationManager::Simulated::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
-  CLLocationManager::Simulated::setAuthorizationStatus(CLAuthorizationStatus::Denied);
-  CLLocationManager::Simulated::setAuthorizationStatus(CLAuthorizationStatus::Denied);
-  CLLocationManager::Simulated::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
+  LocationHardware::setAuthorizationStatus(CLAuthorizationStatus::NotDetermined);
+  LocationHardware::setAuthorizationStatus(CLAuthorizationStatus::Denied);
+  LocationHardware::setAuthorizationStatus(CLAuthorizationStatus::Denied);
+  LocationHardware::setAuthorizationStatus(CLAuthorizationStatus::AuthorizedAlways);
   queue_.runUntilIdle();
 
   EXPECT_EQ(delegate_->statuses,
@@ -143,17 +145,17 @@ TEST_F(LocationManagerTest, UpdatesAreRecordedAndFixesReachOnlyUpdatingManagers)
   updating.startUpdatingLocation();
   EXPECT_FALSE(updating.location().has_value());
 
-  CLLocationManager::Simulated::deliverLocation(CLLocation{{52.52, 13.40}, 5});
+  LocationHardware::deliverLocation(CLLocation{{52.52, 13.40}, 5});
   queue_.runUntilIdle();
   updating.stopUpdatingLocation();
-  CLLocationManager::Simulated::deliverLocation(CLLocation{{52.53, 13.41}, 5});
+  LocationHardware::deliverLocation(CLLocation{{52.53, 13.41}, 5});
   queue_.runUntilIdle();
 
   EXPECT_EQ(delegate_->fixes, 1);
   EXPECT_EQ(idleDelegate->fixes, 0);
   ASSERT_TRUE(idle.location().has_value());
   EXPECT_DOUBLE_EQ(idle.location()->coordinate.latitude, 52.53);
-  EXPECT_EQ(CLLocationManager::simulated().calls,
+  EXPECT_EQ(simulatedHardware<LocationHardware>().calls,
             (std::vector<std::string>{"startUpdatingLocation", "stopUpdatingLocation"}));
 }
 

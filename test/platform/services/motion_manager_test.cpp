@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/simulated_device.h"
+#include "platform/motion/motion_hardware.h"
 #include "services_fixture.h"
 
 namespace dvz {
@@ -36,6 +38,8 @@ std::optional<double> stampOf(const std::shared_ptr<const Sample>& sample) {
   return sample->timestamp;
 }
 
+const MotionHardware& hardware() { return simulatedHardware<MotionHardware>(); }
+
 const std::vector<StreamOps>& streams() {
   using M = CMMotionManager;
   static const std::vector<StreamOps> list{
@@ -43,24 +47,24 @@ const std::vector<StreamOps>& streams() {
        &M::isAccelerometerActive, &M::startAccelerometerUpdates, &M::stopAccelerometerUpdates,
        [](const M& m) { return stampOf(m.accelerometerData()); },
        [](const M& m) {
-         return m.accelerometerData()->acceleration == M::simulated().acceleration;
+         return m.accelerometerData()->acceleration == hardware().acceleration;
        }},
       {Stream::Gyro, "gyroscope", &M::isGyroAvailable, &M::isGyroActive, &M::startGyroUpdates,
        &M::stopGyroUpdates, [](const M& m) { return stampOf(m.gyroData()); },
-       [](const M& m) { return m.gyroData()->rotationRate == M::simulated().rotationRate; }},
+       [](const M& m) { return m.gyroData()->rotationRate == hardware().rotationRate; }},
       {Stream::Magnetometer, "magnetometer", &M::isMagnetometerAvailable, &M::isMagnetometerActive,
        &M::startMagnetometerUpdates, &M::stopMagnetometerUpdates,
        [](const M& m) { return stampOf(m.magnetometerData()); },
        [](const M& m) {
-         return m.magnetometerData()->magneticField == M::simulated().magneticField;
+         return m.magnetometerData()->magneticField == hardware().magneticField;
        }},
       {Stream::DeviceMotion, "device motion", &M::isDeviceMotionAvailable, &M::isDeviceMotionActive,
        &M::startDeviceMotionUpdates, &M::stopDeviceMotionUpdates,
        [](const M& m) { return stampOf(m.deviceMotion()); },
        [](const M& m) {
          const auto& d = *m.deviceMotion();
-         return d.attitude == M::simulated().attitude && d.gravity == M::simulated().gravity &&
-                d.rotationRate == M::simulated().rotationRate &&
+         return d.attitude == hardware().attitude && d.gravity == hardware().gravity &&
+                d.rotationRate == hardware().rotationRate &&
                 d.userAcceleration == CMAcceleration{};
        }},
   };
@@ -110,7 +114,7 @@ const std::vector<HandlerOps>& handlerStreams() {
 
 class MotionManagerTest : public ServicesTest {
  protected:
-  CMMotionManager::Sensor& sensor(Stream s) { return CMMotionManager::simulated().sensor(s); }
+  MotionHardware::Sensor& sensor(Stream s) { return simulatedHardware<MotionHardware>().sensor(s); }
   void advanceMs(std::int64_t ms) { queue_.advance(milliseconds(ms)); }
   double nowSeconds() const {
     return std::chrono::duration<double>(queue_.now().time_since_epoch()).count();
@@ -120,12 +124,12 @@ class MotionManagerTest : public ServicesTest {
 TEST_F(MotionManagerTest, StreamWithoutHandlerHoldsItsLatestSampleFromTheFirstOneOn) {
   for (const StreamOps& s : streams()) {
     SCOPED_TRACE(s.name);
-    resetServices();
-    CMMotionManager::simulated().acceleration = {0.1, -0.2, -0.98};
-    CMMotionManager::simulated().rotationRate = {0.01, 0.02, -0.03};
-    CMMotionManager::simulated().magneticField = {31, -7, -44};
-    CMMotionManager::simulated().attitude = {0.1, 0.2, 0.3};
-    CMMotionManager::simulated().gravity = {0, -0.5, -0.87};
+    resetDevice();
+    simulatedHardware<MotionHardware>().acceleration = {0.1, -0.2, -0.98};
+    simulatedHardware<MotionHardware>().rotationRate = {0.01, 0.02, -0.03};
+    simulatedHardware<MotionHardware>().magneticField = {31, -7, -44};
+    simulatedHardware<MotionHardware>().attitude = {0.1, 0.2, 0.3};
+    simulatedHardware<MotionHardware>().gravity = {0, -0.5, -0.87};
     sensor(s.stream).firstSampleMs = 40;
     CMMotionManager manager;
     EXPECT_TRUE((manager.*s.available)());
@@ -152,7 +156,7 @@ TEST_F(MotionManagerTest, StreamWithoutHandlerHoldsItsLatestSampleFromTheFirstOn
     advanceMs(40);
     ASSERT_NE(s.timestamp(manager), std::nullopt);
     EXPECT_DOUBLE_EQ(*s.timestamp(manager), nowSeconds());
-    EXPECT_EQ(CMMotionManager::simulated().calls,
+    EXPECT_EQ(simulatedHardware<MotionHardware>().calls,
               (Calls{std::string("start ") + s.name, std::string("stop ") + s.name,
                      std::string("start ") + s.name}));
   }
@@ -175,7 +179,7 @@ TEST_F(MotionManagerTest, HandlerGetsEverySampleAtTheIntervalButNeverFasterThanT
   for (const HandlerOps& h : handlerStreams()) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << h.name << " every " << c.interval << " s");
-      resetServices();
+      resetDevice();
       sensor(h.stream).firstSampleMs = c.firstSampleMs;
       CMMotionManager manager;
       manager.*h.interval = c.interval;
@@ -212,7 +216,7 @@ TEST_F(MotionManagerTest, SensorBehaviourDecidesWhatAStartedStreamDelivers) {
   for (const HandlerOps& h : handlerStreams()) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << h.name << ", " << c.name);
-      resetServices();
+      resetDevice();
       sensor(h.stream) = {true, c.behaviour, c.firstSampleMs, c.stopsAfterMs};
       CMMotionManager handled, pulled;
       std::size_t samples = 0;
@@ -238,7 +242,7 @@ TEST_F(MotionManagerTest, StartOfARunningStreamKeepsItRunning) {
   for (const HandlerOps& h : handlerStreams()) {
     SCOPED_TRACE(h.name);
     const StreamOps& s = streams()[static_cast<std::size_t>(h.stream)];
-    resetServices();
+    resetDevice();
     CMMotionManager manager;
 
     // Again without a handler: the sample and the stream stay as they are.
@@ -273,7 +277,7 @@ TEST_F(MotionManagerTest, StartAfterTheSensorEndedTheStreamUsesOnlyWhatItIsGiven
   for (const HandlerOps& h : handlerStreams()) {
     SCOPED_TRACE(h.name);
     const StreamOps& s = streams()[static_cast<std::size_t>(h.stream)];
-    resetServices();
+    resetDevice();
     sensor(h.stream).behaviour = Behaviour::Stopping;
     sensor(h.stream).stopsAfterMs = 35;
     CMMotionManager manager;
@@ -283,7 +287,7 @@ TEST_F(MotionManagerTest, StartAfterTheSensorEndedTheStreamUsesOnlyWhatItIsGiven
     ASSERT_FALSE((manager.*h.active)());
     ASSERT_EQ(samples, 3u);
 
-    CMMotionManager::Simulated::setBehaviour(h.stream, Behaviour::Working);
+    MotionHardware::setBehaviour(h.stream, Behaviour::Working);
     (manager.*s.start)();
     advanceMs(100);
     EXPECT_TRUE((manager.*s.active)());
@@ -297,17 +301,17 @@ TEST_F(MotionManagerTest, StartAfterTheSensorEndedTheStreamUsesOnlyWhatItIsGiven
 TEST_F(MotionManagerTest, UnavailableSensorNeverStarts) {
   for (const StreamOps& s : streams()) {
     SCOPED_TRACE(s.name);
-    resetServices();
+    resetDevice();
     sensor(s.stream).available = false;
     CMMotionManager manager;
     EXPECT_FALSE((manager.*s.available)());
     (manager.*s.start)();
     EXPECT_FALSE((manager.*s.active)());
-    CMMotionManager::Simulated::setAvailable(s.stream, true);
+    MotionHardware::setAvailable(s.stream, true);
     advanceMs(1000);
     EXPECT_FALSE((manager.*s.active)()) << "becoming available starts nothing";
     EXPECT_EQ(s.timestamp(manager), std::nullopt);
-    EXPECT_EQ(CMMotionManager::simulated().calls, Calls{std::string("start ") + s.name});
+    EXPECT_EQ(simulatedHardware<MotionHardware>().calls, Calls{std::string("start ") + s.name});
     // The other streams are not affected.
     for (const StreamOps& other : streams()) {
       if (other.stream != s.stream) {
@@ -317,7 +321,7 @@ TEST_F(MotionManagerTest, UnavailableSensorNeverStarts) {
   }
   for (const HandlerOps& h : handlerStreams()) {
     SCOPED_TRACE(h.name);
-    resetServices();
+    resetDevice();
     sensor(h.stream).available = false;
     CMMotionManager manager;
     std::size_t samples = 0;
@@ -343,27 +347,27 @@ TEST_F(MotionManagerTest, OperatorSwitchesActOnRunningStreamsOfEveryManager) {
   const Stream acc = Stream::Accelerometer;
   const Case cases[] = {
       {"goes missing", Behaviour::Working,
-       [acc] { CMMotionManager::Simulated::setAvailable(acc, false); }, false, 0, true},
+       [acc] { MotionHardware::setAvailable(acc, false); }, false, 0, true},
       {"starts stopping", Behaviour::Working,
-       [acc] { CMMotionManager::Simulated::setBehaviour(acc, Behaviour::Stopping); }, false, 0,
+       [acc] { MotionHardware::setBehaviour(acc, Behaviour::Stopping); }, false, 0,
        true},
       {"goes silent", Behaviour::Working,
-       [acc] { CMMotionManager::Simulated::setBehaviour(acc, Behaviour::Silent); }, true, 0, true},
+       [acc] { MotionHardware::setBehaviour(acc, Behaviour::Silent); }, true, 0, true},
       {"silent one starts working", Behaviour::Silent,
-       [acc] { CMMotionManager::Simulated::setBehaviour(acc, Behaviour::Working); }, true, 11,
+       [acc] { MotionHardware::setBehaviour(acc, Behaviour::Working); }, true, 11,
        true},
       {"stopping one is mended before it stops", Behaviour::Stopping,
-       [acc] { CMMotionManager::Simulated::setBehaviour(acc, Behaviour::Working); }, true, 10,
+       [acc] { MotionHardware::setBehaviour(acc, Behaviour::Working); }, true, 10,
        true},
       {"working one told to work", Behaviour::Working,
-       [acc] { CMMotionManager::Simulated::setBehaviour(acc, Behaviour::Working); }, true, 10,
+       [acc] { MotionHardware::setBehaviour(acc, Behaviour::Working); }, true, 10,
        true},
       {"stays available", Behaviour::Working,
-       [acc] { CMMotionManager::Simulated::setAvailable(acc, true); }, true, 10, true},
+       [acc] { MotionHardware::setAvailable(acc, true); }, true, 10, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetServices();
+    resetDevice();
     sensor(acc).behaviour = c.before;
     sensor(acc).stopsAfterMs = 150;
     CMMotionManager first, second, pulled, other;
@@ -411,7 +415,7 @@ TEST_F(MotionManagerTest, DestroyedManagerOrOneItsHandlerEndedLeavesNothingBehin
   for (const HandlerOps& h : handlerStreams()) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << h.name << ", " << c.name);
-      resetServices();
+      resetDevice();
       auto owner = std::make_unique<CMMotionManager>();
       owner->startGyroUpdates();
       owner->startMagnetometerUpdates();
@@ -422,8 +426,8 @@ TEST_F(MotionManagerTest, DestroyedManagerOrOneItsHandlerEndedLeavesNothingBehin
       if (c.destroyAtMs >= 0) {
         advanceMs(c.destroyAtMs);
         // Nor may the sample that a sensor coming back to work hands out at once.
-        CMMotionManager::Simulated::setBehaviour(h.stream, Behaviour::Silent);
-        CMMotionManager::Simulated::setBehaviour(h.stream, Behaviour::Working);
+        MotionHardware::setBehaviour(h.stream, Behaviour::Silent);
+        MotionHardware::setBehaviour(h.stream, Behaviour::Working);
         owner.reset();
       }
       advanceMs(200);
@@ -440,7 +444,7 @@ TEST_F(MotionManagerTest, DestroyedManagerOrOneItsHandlerEndedLeavesNothingBehin
 TEST_F(MotionManagerTest, HandlerThatRestartsItsStreamGetsOneStreamOfSamples) {
   for (const HandlerOps& h : handlerStreams()) {
     SCOPED_TRACE(h.name);
-    resetServices();
+    resetDevice();
     CMMotionManager manager;
     const double startedAt = nowSeconds();
     std::vector<double> got;

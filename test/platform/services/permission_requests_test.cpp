@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "services_fixture.h"
+#include "platform/capture/capture_hardware.h"
+#include "platform/device/simulated_device.h"
+#include "platform/media/audio_hardware.h"
+#include "platform/motion/sensor_recorder_hardware.h"
+#include "platform/privacy/permission_hardware.h"
 
 namespace dvz {
 namespace {
@@ -43,30 +48,30 @@ std::string microphoneStatus() {
 std::vector<Service> services() {
   return {
       {"camera", PermissionKind::Camera,
-       [](PermissionAnswer a) { AVCaptureDevice::simulated().cameraAnswer = a; },
+       [](PermissionAnswer a) { simulatedHardware<CaptureHardware>().cameraAnswer = a; },
        [](std::function<void(bool)> done) {
          AVCaptureDevice::requestAccessForMediaType(AVMediaTypeVideo, std::move(done));
        },
        cameraStatus,
        [](const std::string& s) {
-         AVCaptureDevice::simulated().cameraStatus =
+         simulatedHardware<CaptureHardware>().cameraStatus =
              s == "granted"  ? AVAuthorizationStatus::Authorized
              : s == "denied" ? AVAuthorizationStatus::Denied
                              : AVAuthorizationStatus::Restricted;
        }},
       {"microphone", PermissionKind::Microphone,
-       [](PermissionAnswer a) { AVAudioSession::simulated().recordAnswer = a; },
+       [](PermissionAnswer a) { simulatedHardware<AudioHardware>().recordAnswer = a; },
        [](std::function<void(bool)> done) {
          AVAudioSession::sharedInstance()->requestRecordPermission(std::move(done));
        },
        microphoneStatus,
        [](const std::string& s) {
-         AVAudioSession::simulated().recordPermission = s == "granted"
+         simulatedHardware<AudioHardware>().recordPermission = s == "granted"
                                                             ? AVAudioSessionRecordPermission::Granted
                                                             : AVAudioSessionRecordPermission::Denied;
        }},
       {"microphone through capture", PermissionKind::Microphone,
-       [](PermissionAnswer a) { AVAudioSession::simulated().recordAnswer = a; },
+       [](PermissionAnswer a) { simulatedHardware<AudioHardware>().recordAnswer = a; },
        [](std::function<void(bool)> done) {
          AVCaptureDevice::requestAccessForMediaType(AVMediaTypeAudio, std::move(done));
        },
@@ -78,7 +83,7 @@ std::vector<Service> services() {
          }
        },
        [](const std::string& s) {
-         AVAudioSession::simulated().recordPermission = s == "granted"
+         simulatedHardware<AudioHardware>().recordPermission = s == "granted"
                                                             ? AVAudioSessionRecordPermission::Granted
                                                             : AVAudioSessionRecordPermission::Denied;
        }},
@@ -91,7 +96,7 @@ TEST_F(PermissionRequestsTest, UndecidedRequestPromptsAndCompletesInALaterTask) 
   for (const bool allow : {true, false}) {
     for (const Service& service : services()) {
       SCOPED_TRACE(testing::Message() << service.name << (allow ? " allowed" : " denied"));
-      resetServices();
+      resetDevice();
       service.setAnswer(allow ? PermissionAnswer::Allow : PermissionAnswer::Deny);
       std::vector<bool> answers;
 
@@ -121,7 +126,7 @@ TEST_F(PermissionRequestsTest, DecidedRequestAnswersWithoutPromptButStillLater) 
         continue;  // the record permission has no restricted state
       }
       SCOPED_TRACE(testing::Message() << service.name << " " << c.status);
-      resetServices();
+      resetDevice();
       service.setStatus(c.status);
       std::vector<bool> answers;
 
@@ -139,7 +144,7 @@ TEST_F(PermissionRequestsTest, DecidedRequestAnswersWithoutPromptButStillLater) 
 TEST_F(PermissionRequestsTest, OperatorAnswerChangesStatusAtOnceAndCompletesLater) {
   for (const Service& service : services()) {
     SCOPED_TRACE(service.name);
-    resetServices();
+    resetDevice();
     service.setAnswer(PermissionAnswer::Operator);
     std::vector<bool> answers;
     service.request([&](bool granted) { answers.push_back(granted); });
@@ -173,7 +178,7 @@ TEST_F(PermissionRequestsTest, PromptTitlesNameTheApplicationAndTheService) {
 }
 
 TEST_F(PermissionRequestsTest, ASecondRequestWhileThePromptIsUpJoinsIt) {
-  AVCaptureDevice::simulated().cameraAnswer = PermissionAnswer::Operator;
+  simulatedHardware<CaptureHardware>().cameraAnswer = PermissionAnswer::Operator;
   std::vector<std::string> log;
   AVCaptureDevice::requestAccessForMediaType(AVMediaTypeVideo,
                                              [&](bool g) { log.push_back(g ? "1:yes" : "1:no"); });
@@ -187,13 +192,13 @@ TEST_F(PermissionRequestsTest, ASecondRequestWhileThePromptIsUpJoinsIt) {
 }
 
 TEST_F(PermissionRequestsTest, PromptsWaitInTurnAndTheHooksSeeEach) {
-  AVCaptureDevice::simulated().cameraAnswer = PermissionAnswer::Operator;
-  AVAudioSession::simulated().recordAnswer = PermissionAnswer::Operator;
+  simulatedHardware<CaptureHardware>().cameraAnswer = PermissionAnswer::Operator;
+  simulatedHardware<AudioHardware>().recordAnswer = PermissionAnswer::Operator;
   std::vector<std::string> hooks;
-  PermissionPrompts::simulated().onShow = [&](const PermissionPrompt& p) {
+  simulatedHardware<PermissionHardware>().onShow = [&](const PermissionPrompt& p) {
     hooks.push_back("show " + p.title);
   };
-  PermissionPrompts::simulated().onAnswer = [&](const PermissionPrompt& p, bool allow) {
+  simulatedHardware<PermissionHardware>().onAnswer = [&](const PermissionPrompt& p, bool allow) {
     hooks.push_back(std::string(allow ? "allow " : "deny ") + p.title);
   };
   AVCaptureDevice::requestAccessForMediaType(AVMediaTypeVideo, nullptr);
@@ -217,7 +222,7 @@ TEST_F(PermissionRequestsTest, PromptsWaitInTurnAndTheHooksSeeEach) {
 TEST_F(PermissionRequestsTest, ResetDropsAPendingAutomaticAnswer) {
   bool answered = false;
   AVCaptureDevice::requestAccessForMediaType(AVMediaTypeVideo, [&](bool) { answered = true; });
-  resetServices();
+  resetDevice();
   queue_.runUntilIdle();
   EXPECT_FALSE(answered);
   EXPECT_EQ(cameraStatus(), "undetermined");
@@ -226,8 +231,9 @@ TEST_F(PermissionRequestsTest, ResetDropsAPendingAutomaticAnswer) {
 TEST_F(PermissionRequestsTest, MotionRecordAsksOnceAndTheAnswerDecidesTheStatus) {
   for (const bool allow : {true, false}) {
     SCOPED_TRACE(allow ? "allowed" : "denied");
-    resetServices();
-    CMSensorRecorder::simulated().answer = allow ? PermissionAnswer::Allow : PermissionAnswer::Deny;
+    resetDevice();
+    simulatedHardware<SensorRecorderHardware>().answer =
+        allow ? PermissionAnswer::Allow : PermissionAnswer::Deny;
 
     CMSensorRecorder().recordAccelerometerForDuration(0.1);
     EXPECT_EQ(CMSensorRecorder::authorizationStatus(), CMAuthorizationStatus::NotDetermined);
@@ -237,7 +243,8 @@ TEST_F(PermissionRequestsTest, MotionRecordAsksOnceAndTheAnswerDecidesTheStatus)
 
     CMSensorRecorder().recordAccelerometerForDuration(0.1);
     queue_.runUntilIdle();
-    EXPECT_EQ(CMSensorRecorder::simulated().recordedDurations, (std::vector<double>{0.1, 0.1}));
+    EXPECT_EQ(simulatedHardware<SensorRecorderHardware>().recordedDurations,
+              (std::vector<double>{0.1, 0.1}));
     ASSERT_EQ(PermissionPrompts::shown().size(), 1u);
     EXPECT_EQ(PermissionPrompts::shown()[0].kind, PermissionKind::Motion);
   }
@@ -252,7 +259,7 @@ TEST_F(PermissionRequestsTest, AudioSessionCallsAreRecordedAndFailWithTheGivenEr
   EXPECT_EQ(error, nullptr);
   EXPECT_TRUE(session.isActive());
 
-  AVAudioSession::simulated().deactivateError =
+  simulatedHardware<AudioHardware>().deactivateError =
       NSError{NSOSStatusErrorDomain, 560030580, "Session deactivation failed"};
   EXPECT_FALSE(session.setActive(false, &error));
   ASSERT_NE(error, nullptr);
@@ -261,7 +268,7 @@ TEST_F(PermissionRequestsTest, AudioSessionCallsAreRecordedAndFailWithTheGivenEr
   EXPECT_FALSE(session.setActive(false));  // no error out-parameter: still fails, no crash
 
   EXPECT_EQ(session.category(), AVAudioSessionCategoryPlayAndRecord);
-  EXPECT_EQ(AVAudioSession::simulated().calls,
+  EXPECT_EQ(simulatedHardware<AudioHardware>().calls,
             (std::vector<std::string>{"setCategory AVAudioSessionCategoryPlayAndRecord options 8",
                                       "setActive true", "setActive false", "setActive false"}));
 }

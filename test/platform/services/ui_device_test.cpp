@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/device/device_info.h"
+#include "platform/device/ui_device_hardware.h"
+#include "platform/device/simulated_device.h"
 #include "services_fixture.h"
 
 namespace dvz {
@@ -19,7 +21,7 @@ TEST_F(UIDeviceTest, BatteryStateReadsUnknownWhileMonitoringIsOff) {
   ASSERT_FALSE(device.isBatteryMonitoringEnabled()) << "monitoring starts off";
   for (State state : {State::Unplugged, State::Charging, State::Full, State::Unknown}) {
     SCOPED_TRACE(static_cast<int>(state));
-    UIDevice::simulated().batteryState = state;
+    simulatedHardware<UIDeviceHardware>().batteryState = state;
     device.setBatteryMonitoringEnabled(false);
     EXPECT_EQ(device.batteryState(), State::Unknown);
     device.setBatteryMonitoringEnabled(true);
@@ -29,7 +31,7 @@ TEST_F(UIDeviceTest, BatteryStateReadsUnknownWhileMonitoringIsOff) {
     EXPECT_FALSE(device.isBatteryMonitoringEnabled());
     EXPECT_EQ(device.batteryState(), State::Unknown);
   }
-  EXPECT_EQ(UIDevice::simulated().monitoringCalls.size(), 12u);
+  EXPECT_EQ(simulatedHardware<UIDeviceHardware>().monitoringCalls.size(), 12u);
 }
 
 TEST_F(UIDeviceTest, MonitoredBatteryFollowsTheDeviceAndAResetTurnsMonitoringOff) {
@@ -37,17 +39,17 @@ TEST_F(UIDeviceTest, MonitoredBatteryFollowsTheDeviceAndAResetTurnsMonitoringOff
   device.setBatteryMonitoringEnabled(true);
   device.setBatteryMonitoringEnabled(true);
   EXPECT_EQ(device.batteryState(), State::Unplugged) << "the device's default";
-  UIDevice::simulated().batteryState = State::Charging;
+  simulatedHardware<UIDeviceHardware>().batteryState = State::Charging;
   EXPECT_EQ(device.batteryState(), State::Charging) << "a plug-in shows at once";
-  UIDevice::simulated().batteryState = State::Full;
+  simulatedHardware<UIDeviceHardware>().batteryState = State::Full;
   EXPECT_EQ(device.batteryState(), State::Full);
-  EXPECT_EQ(UIDevice::simulated().monitoringCalls, (std::vector<bool>{true, true}));
+  EXPECT_EQ(simulatedHardware<UIDeviceHardware>().monitoringCalls, (std::vector<bool>{true, true}));
 
-  resetServices();
+  resetDevice();
   EXPECT_FALSE(device.isBatteryMonitoringEnabled());
   EXPECT_EQ(device.batteryState(), State::Unknown);
-  EXPECT_TRUE(UIDevice::simulated().monitoringCalls.empty());
-  EXPECT_EQ(UIDevice::simulated().batteryState, State::Unplugged);
+  EXPECT_TRUE(simulatedHardware<UIDeviceHardware>().monitoringCalls.empty());
+  EXPECT_EQ(simulatedHardware<UIDeviceHardware>().batteryState, State::Unplugged);
 }
 
 TEST_F(UIDeviceTest, MemoryAndSystemVersionComeFromTheDeviceInfo) {

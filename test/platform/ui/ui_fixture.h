@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/device/device_info.h"
+#include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/foundation/console.h"
 #include "platform/foundation/notification_center.h"
@@ -43,15 +44,17 @@ class RecordingController : public UIViewController {
   Log* log_;
 };
 
-// A fresh virtual-time main queue and fresh platform singletons for every test.
+// A fresh virtual-time main queue, simulated device and platform singletons for every test.
 class UITest : public ::testing::Test {
  protected:
   UITest() : queue_(std::make_unique<VirtualClock>()) {
     MainQueue::install(&queue_);
+    SimulatedDevice::install(&device_);
     resetPlatform();
   }
   ~UITest() override {
     resetPlatform();
+    SimulatedDevice::install(nullptr);
     MainQueue::install(nullptr);
   }
 
@@ -77,6 +80,7 @@ class UITest : public ::testing::Test {
   Log takeLog() { return std::exchange(log_, {}); }
 
   MainQueue queue_;
+  SimulatedDevice device_;
   Log log_;
 };
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/radios/telephony.h"
+
+namespace dvz {
+
+// The cellular radio of the simulated device: set from the device profile and by the operator,
+// never by the application, which reaches it only through CTTelephonyNetworkInfo.
+struct TelephonyHardware {
+  // None: no SIM, or no cellular network.
+  std::optional<std::string> radioAccessTechnology = CTRadioAccessTechnologyLTE;
+};
+
+}  // namespace dvz
