@@ -1,9 +1,8 @@
 // The runner's own grading form. No screen of the run shows it (the grading phase has its own
 // screen); it grades the runner's own controls by the same rules and records into the runner.
+#include "core/grading_form.h"
 #include "core/view_controller.h"
 #include "platform/ui/uikit.h"
-#include "screens/grading_results/grading_form.h"
-#include "screens/grading_results/grading_vc.h"
 
 namespace dvz {
 

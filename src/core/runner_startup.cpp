@@ -2,7 +2,6 @@
 // list, the fall-back to the start screen, and the permission chain that leads to the parse.
 #include <string>
 
-#include "app/app_delegate.h"
 #include "core/opening_screen_style.h"
 #include "core/screen_constants.h"
 #include "core/test_list.h"

@@ -1,8 +1,8 @@
 // The scene "gradingStoryboard": the accessories block (three switches) over the grading block
 // (four pickers). Every control starts disabled; the screen enables the items on offer.
+#include "core/caption_label.h"
 #include "core/screen_constants.h"
 #include "platform/ui/storyboard.h"
-#include "screens/grading_results/caption_label.h"
 #include "screens/grading_results/grading_vc.h"
 
 namespace dvz {

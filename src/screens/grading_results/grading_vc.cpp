@@ -1,5 +1,6 @@
 #include "screens/grading_results/grading_vc.h"
 
+#include "core/caption_label.h"
 #include "core/device_model.h"
 #include "core/screen_constants.h"
 #include "core/view_controller.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/application.h"
 #include "platform/ui/image.h"
 #include "platform/ui/storyboard.h"
-#include "screens/grading_results/caption_label.h"
 #include "screens/grading_results/result_vc.h"
 
 namespace dvz {
@@ -154,19 +154,6 @@ std::shared_ptr<UIView> GradingVC::pickerView_viewForRow_forComponent_reusingVie
     UIPickerView& picker, std::int64_t row, std::int64_t component,
     const std::shared_ptr<UIView>& view) {
   return gradeRowView(pickerView_titleForRow_forComponent(picker, row, component), view);
-}
-
-std::shared_ptr<UIView> gradeRowView(const std::string& grade,
-                                     const std::shared_ptr<UIView>& reused) {
-  auto label = std::dynamic_pointer_cast<UILabel>(reused);
-  if (!label) {
-    label = std::make_shared<UILabel>();
-    label->font = UIFont::boldSystemFontOfSize(15);
-    label->textAlignment = NSTextAlignment::Center;
-  }
-  label->setText(grade);
-  label->textColor = themeBlue();
-  return label;
 }
 
 }  // namespace dvz

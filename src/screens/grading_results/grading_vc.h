@@ -10,16 +10,13 @@
 #include "platform/ui/label.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/picker_view.h"
+#include "core/grading_form.h"
 #include "platform/ui/view_controller.h"
-#include "screens/grading_results/grading_form.h"
 #include "screens/grading_results/switch.h"
 
 namespace dvz {
 
 inline constexpr const char* kGradingScene = "gradingStoryboard";
-inline constexpr const char* kInvalidGradingTitle = "Invalid Grading";
-inline constexpr const char* kInvalidGradingMessage =
-    "Overall grading should be equal or higher than lowest grading";
 
 // The cosmetic grading screen that ends the test phase: accessories by switch, grades by picker,
 // the items on offer named by the shared runner's GradingList.
@@ -74,11 +71,6 @@ class GradingVC : public UIViewController,
   GradingFormControls controls() const;
   std::shared_ptr<UIButton> nextButton_;
 };
-
-// The picker rows of every grading form: a label in bold 15, centred, in the theme's blue.
-std::shared_ptr<UIView> gradeRowView(const std::string& grade,
-                                     const std::shared_ptr<UIView>& reused);
-inline constexpr double kGradeRowHeight = 20;
 
 // The scene "gradingStoryboard" of the storyboard "Main".
 void registerGradingScene();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "grading_results_fixture.h"
-#include "screens/grading_results/caption_label.h"
+#include "core/caption_label.h"
 
 namespace dvz::apptest {
 namespace {

@@ -12,6 +12,10 @@
 
 namespace dvz {
 
+inline constexpr const char* kInvalidGradingTitle = "Invalid Grading";
+inline constexpr const char* kInvalidGradingMessage =
+    "Overall grading should be equal or higher than lowest grading";
+
 // The controls of a grading form: the grading screen's and the runner's own. A switch item is
 // graded when its switch is enabled, a detail picker when it takes touches; the overall grade
 // always is. Absent controls grade nothing.
@@ -46,5 +50,10 @@ void sendPickerGrade(UIPickerView& picker, UILabel* label, const std::string& pr
 Duration recordAndSendGrades(const GradingFormControls& form,
                              const std::vector<std::string>& pickerData,
                              std::vector<std::string>& records, std::shared_ptr<void> keepAlive);
+
+// The picker rows of every grading form: a label in bold 15, centred, in the theme's blue.
+std::shared_ptr<UIView> gradeRowView(const std::string& grade,
+                                     const std::shared_ptr<UIView>& reused);
+inline constexpr double kGradeRowHeight = 20;
 
 }  // namespace dvz

@@ -1,8 +1,10 @@
-#include "screens/grading_results/grading_form.h"
+#include "core/grading_form.h"
 
+#include "core/caption_label.h"
 #include "core/pt_manager.h"
+#include "core/screen_constants.h"
 #include "platform/dispatch/main_queue.h"
-#include "screens/grading_results/caption_label.h"
+#include "platform/ui/font.h"
 
 namespace dvz {
 namespace {
@@ -107,6 +109,19 @@ Duration recordAndSendGrades(const GradingFormControls& form,
     }
   }
   return milliseconds(base + kFirstItemDelayMs);
+}
+
+std::shared_ptr<UIView> gradeRowView(const std::string& grade,
+                                     const std::shared_ptr<UIView>& reused) {
+  auto label = std::dynamic_pointer_cast<UILabel>(reused);
+  if (!label) {
+    label = std::make_shared<UILabel>();
+    label->font = UIFont::boldSystemFontOfSize(15);
+    label->textAlignment = NSTextAlignment::Center;
+  }
+  label->setText(grade);
+  label->textColor = themeBlue();
+  return label;
 }
 
 }  // namespace dvz
