@@ -1,5 +1,6 @@
 #include "platform/ui/animation.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -66,6 +67,15 @@ void addLayerAnimation(UIView& view, std::shared_ptr<CABasicAnimation> animation
 std::shared_ptr<CABasicAnimation> layerAnimationForKey(const UIView& view, const std::string& key) {
   const Running* r = running(view, key);
   return r ? r->animation : nullptr;
+}
+
+void UIView::animateWithDuration_animations_completion(double duration,
+                                                      const std::function<void()>& animations,
+                                                      std::function<void(bool)> completion) {
+  if (animations) animations();
+  if (!completion) return;
+  MainQueue::main().after(seconds(std::max(duration, 0.0)),
+                          [completion = std::move(completion)] { completion(true); });
 }
 
 std::optional<TimePoint> layerAnimationStart(const UIView& view, const std::string& key) {

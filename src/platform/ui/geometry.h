@@ -35,6 +35,9 @@ struct CGRect {
   bool contains(CGPoint p) const {
     return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY();
   }
+  bool intersects(const CGRect& o) const {
+    return minX() < o.maxX() && o.minX() < maxX() && minY() < o.maxY() && o.minY() < maxY();
+  }
   CGRect insetBy(const UIEdgeInsets& in) const {
     return {{origin.x + in.left, origin.y + in.top},
             {size.width - in.left - in.right, size.height - in.top - in.bottom}};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/image_view.h"
+#include "platform/ui/index_path.h"
 #include "platform/ui/label.h"
 #include "platform/ui/nib.h"
 #include "platform/ui/view.h"
@@ -14,12 +15,6 @@
 namespace dvz {
 
 class UITableView;
-
-struct NSIndexPath {
-  std::int64_t row = 0;
-  std::int64_t section = 0;
-  bool operator==(const NSIndexPath&) const = default;
-};
 
 // A row: a text label, a detail label and an image view laid out left to right.
 class UITableViewCell : public UIView {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <vector>
@@ -14,9 +15,12 @@ class UIWindow;
 enum class UITouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
 // One finger on the screen. The location is kept in window coordinates; the view is the one hit
-// at Began and stays for the life of the touch, as the platform does.
+// at Began and stays for the life of the touch, as the platform does. Each touch has an identity
+// number, counting up from the first touch of the process.
 class UITouch {
  public:
+  UITouch() : identity_(++lastIdentity_) {}
+
   UITouchPhase phase = UITouchPhase::Began;
   CGPoint windowLocation;
   std::weak_ptr<UIView> view;
@@ -29,10 +33,23 @@ class UITouch {
   // The location in `inView`'s coordinates (window coordinates when null).
   CGPoint locationInView(const UIView* inView) const;
   std::shared_ptr<UIView> touchView() const { return view.lock(); }
+  std::uint64_t identity() const { return identity_; }
+
+ private:
+  static inline std::uint64_t lastIdentity_ = 0;
+  std::uint64_t identity_;
 };
 
-// An unordered set of touches keyed by identity, usable as a dictionary key as the platform's are.
-using UITouchSet = std::set<std::shared_ptr<UITouch>>;
+// Touches in a set come in the order they were made, so that "the set's first touch" is the same
+// on every run: the finger put down first.
+struct UITouchOrder {
+  bool operator()(const std::shared_ptr<UITouch>& a, const std::shared_ptr<UITouch>& b) const {
+    return a->identity() < b->identity();
+  }
+};
+
+// A set of touches keyed by identity, usable as a dictionary key as the platform's are.
+using UITouchSet = std::set<std::shared_ptr<UITouch>, UITouchOrder>;
 
 class UIEvent {
  public:

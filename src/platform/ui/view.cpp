@@ -98,6 +98,12 @@ bool UIView::isVisibleInWindow() const {
   return true;
 }
 
+void UIView::setBounds(CGRect b) {
+  const CGPoint c = center();
+  frame.size = b.size;
+  setCenter(c);
+}
+
 void UIView::setCenter(CGPoint c) {
   frame.origin = {c.x - frame.size.width / 2, c.y - frame.size.height / 2};
 }

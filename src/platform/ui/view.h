@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/ui/layer.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/responder.h"
+#include "platform/ui/trait_collection.h"
 
 namespace dvz {
 
@@ -52,6 +54,9 @@ class UIView : public UIResponder {
   // Geometry.
   CGRect frame;
   CGRect bounds() const { return {{0, 0}, frame.size}; }
+  // Takes the size of `bounds` around the same centre; the bounds' origin stays (0, 0), since
+  // nothing scrolls.
+  virtual void setBounds(CGRect bounds);
   CGPoint center() const { return {frame.midX(), frame.midY()}; }
   void setCenter(CGPoint center);
   // The view's origin in window coordinates (the top-most ancestor's when not in a window).
@@ -69,6 +74,8 @@ class UIView : public UIResponder {
   std::optional<UIColor> backgroundColor;
   long tag = 0;
   bool userInteractionEnabled = true;
+  // Recorded: every finger reaches the view it began on, whatever this says.
+  bool multipleTouchEnabled = false;
   bool clipsToBounds = false;
   bool translatesAutoresizingMaskIntoConstraints = true;
   CALayer& layer() { return *layer_; }
@@ -110,6 +117,18 @@ class UIView : public UIResponder {
   virtual std::shared_ptr<UIView> hitTest(CGPoint point, const UIEvent* event);
   virtual bool pointInside(CGPoint point, const UIEvent* event) const;
   std::shared_ptr<UIResponder> nextResponder() const override;
+  // What the device's screen can do (its force-touch capability).
+  UITraitCollection traitCollection() const;
+
+  // Block animation: what `animations` changes takes effect at once, since nothing is drawn; the
+  // completion runs with true once `duration` seconds have passed on the main queue.
+  static void animateWithDuration_animations_completion(double duration,
+                                                        const std::function<void()>& animations,
+                                                        std::function<void(bool)> completion);
+  static void animateWithDuration_animations(double duration,
+                                             const std::function<void()>& animations) {
+    animateWithDuration_animations_completion(duration, animations, {});
+  }
 
   // Gesture recognisers attached to this view (a recogniser belongs to one view at a time).
   void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/dispatch/clock.h"
+#include "platform/media/system_sound.h"
+
+namespace dvz {
+
+// The speaker and the vibration motor as the system sounds use them: what was played, and when.
+struct SystemSoundHardware {
+  struct Played {
+    SystemSoundID sound = 0;
+    bool alert = false;  // played as an alert sound
+    TimePoint at;
+  };
+  // Every sound played, in order (tests and the operator's screen).
+  std::vector<Played> played;
+
+  void keepRecorded(SystemSoundHardware& live) { played = std::move(live.played); }
+};
+
+}  // namespace dvz
