@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev
   python3
   ccache
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -26,7 +26,7 @@ void ViewController::initRunnerFields() {
   titlelabelTest = std::make_shared<UILabel>();
   titlelabel = std::make_shared<UILabel>();
   discriptionLabel = std::make_shared<UILabel>();
-  Countlabelinfo = std::make_shared<UILabel>(CGRect{0, 0, 100, 100});
+  Countlabelinfo = std::make_shared<UILabel>(CGRectMake(0, 0, 100, 100));
   tempUiButton = std::make_shared<UIButton>();
   SettingButton = UIButton::buttonWithType(UIButtonType::System);
   SkipButton = UIButton::buttonWithType(UIButtonType::System);

@@ -1,0 +1,22 @@
+// Any text as an operator script: it is either a list of commands or one clear error naming the
+// file and line, never a crash.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "sim/operator_command.h"
+#include "sim/sim_error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  try {
+    const auto commands = dvz::parseScript(text, "fuzz.txt");
+    for (const auto& command : commands) {
+      if (command.source.file != "fuzz.txt" || command.source.line < 1) std::abort();
+    }
+  } catch (const dvz::SimError& e) {
+    if (std::string(e.what()).rfind("fuzz.txt:", 0) != 0) std::abort();
+  }
+  return 0;
+}
