@@ -1,7 +1,7 @@
 #include "sim/device_profile.h"
 
-#include <regex>
 
+#include "sim/profile_object.h"
 #include "sim/profile_sections.h"
 #include "sim/resource_files.h"
 #include "sim/sim_error.h"
@@ -9,15 +9,44 @@
 namespace dvz {
 namespace {
 
+// Deeper than any profile needs; a deeper value is refused while it is read, so that nothing
+// later (copying, printing) walks a tree of unbounded depth.
+constexpr int kMaxDepth = 32;
+
 // nlohmann's parse errors read "[json.exception.parse_error.101] parse error at line 3, column 5:
 // syntax error ..."; the operator gets "file:3:5: syntax error ...".
 std::string describeParseError(const std::string& name, const std::string& what) {
-  static const std::regex at(R"(parse error at line (\d+), column (\d+): (.*))");
-  std::smatch m;
-  if (std::regex_search(what, m, at))
-    return name + ":" + m[1].str() + ":" + m[2].str() + ": " + m[3].str();
   const auto start = what.find("] ");
-  return name + ": " + (start == std::string::npos ? what : what.substr(start + 2));
+  std::string message = start == std::string::npos ? what : what.substr(start + 2);
+  static const std::string at = "parse error at line ";
+  if (message.rfind(at, 0) == 0) {
+    const auto comma = message.find(", column ", at.size());
+    const auto colon = comma == std::string::npos ? comma : message.find(": ", comma);
+    if (colon != std::string::npos) {
+      const std::string line = message.substr(at.size(), comma - at.size());
+      const std::string column = message.substr(comma + 9, colon - comma - 9);
+      message = line + ":" + column + ": " + message.substr(colon + 2);
+      return name + ":" + shortQuote(message, 200);
+    }
+  }
+  return name + ": " + shortQuote(message, 200);
+}
+
+// One to three whole numbers joined by dots: "17", "17.5", "17.5.1".
+bool isVersion(const std::string& text) {
+  int parts = 0;
+  std::size_t digits = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.' && digits > 0 && parts < 2) {
+      ++parts;
+      digits = 0;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0;
 }
 
 void readTopLevel(ProfileObject& top, DeviceProfile& profile) {
@@ -25,10 +54,9 @@ void readTopLevel(ProfileObject& top, DeviceProfile& profile) {
   top.readText("model", profile.device.machine);
   if (profile.device.machine.empty()) throw SimError("'model' must not be empty");
   top.readText("systemVersion", profile.device.systemVersion);
-  static const std::regex version(R"(\d+(\.\d+){0,2})");
-  if (!std::regex_match(profile.device.systemVersion, version)) {
+  if (!isVersion(profile.device.systemVersion)) {
     throw SimError("'systemVersion' must be a version such as \"17.5\", not \"" +
-                   profile.device.systemVersion + "\"");
+                   shortQuote(profile.device.systemVersion) + "\"");
   }
   for (const ProfileSection& section : profileSections()) {
     ProfileObject object = top.object(section.key);
@@ -40,10 +68,22 @@ void readTopLevel(ProfileObject& top, DeviceProfile& profile) {
 
 DeviceProfile readProfile(const std::string& text, const std::string& name, DeviceProfile profile) {
   nlohmann::json json;
+  const nlohmann::json::parser_callback_t limitDepth =
+      [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxDepth) {
+          throw SimError("values are nested more than " + std::to_string(kMaxDepth) + " deep");
+        }
+        return true;
+      };
   try {
-    json = nlohmann::json::parse(text);
+    json = nlohmann::json::parse(text, limitDepth);
   } catch (const nlohmann::json::parse_error& e) {
     throw SimError(describeParseError(name, e.what()));
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double, and the like.
+    throw SimError(describeParseError(name, e.what()));
+  } catch (const SimError& e) {
+    throw SimError(name + ": " + e.what());
   }
   try {
     ProfileObject top(json, "");

@@ -16,18 +16,31 @@ std::string number(double v) {
   return text;
 }
 
+// A value as an error message quotes it: as written, shortened. Profiles are read with a bound
+// on their depth, so printing one never recurses far.
+std::string describe(const nlohmann::json& value) { return shortQuote(value.dump(), 60); }
+
 }  // namespace
+
+std::string shortQuote(const std::string& text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  // Cut at a character boundary of the UTF-8 text.
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "...";
+}
 
 ProfileObject::ProfileObject(const nlohmann::json& value, std::string path)
     : value_(value), path_(std::move(path)) {
   if (!value_.is_object()) {
     throw SimError((path_.empty() ? std::string("the profile") : "'" + path_ + "'") +
-                   " must be a JSON object, not " + value_.dump());
+                   " must be a JSON object, not " + describe(value_));
   }
 }
 
 std::string ProfileObject::pathOf(const char* key) const {
-  return path_.empty() ? std::string(key) : path_ + "." + key;
+  const std::string name = shortQuote(key);
+  return path_.empty() ? name : path_ + "." + name;
 }
 
 const nlohmann::json* ProfileObject::take(const char* key) {
@@ -38,7 +51,7 @@ const nlohmann::json* ProfileObject::take(const char* key) {
 
 void ProfileObject::fail(const char* key, const std::string& expected,
                          const nlohmann::json& got) const {
-  throw SimError("'" + pathOf(key) + "' must be " + expected + ", not " + got.dump());
+  throw SimError("'" + pathOf(key) + "' must be " + expected + ", not " + describe(got));
 }
 
 void ProfileObject::readText(const char* key, std::string& out) {

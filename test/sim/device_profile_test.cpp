@@ -379,6 +379,46 @@ TEST_F(DeviceProfileTest, ASyntaxErrorNamesTheFileLineAndColumn) {
       << errorOf("", "empty.json");
 }
 
+// Hostile profiles: each ends in one short message, not in an abort or a stack overflow.
+TEST_F(DeviceProfileTest, AnyBadProfileEndsInOneShortMessage) {
+  const std::string longText(100'000, '7');
+  const std::string deep = std::string(50'000, '[') + std::string(50'000, ']');
+  struct Case {
+    std::string label;
+    std::string text;
+    std::string starts;
+  };
+  const Case cases[] = {
+      {"a number past a double", R"({"audio": {"outputVolume": 1e999}})", "p.json: "},
+      {"a long number past a double", "{\"audio\": {\"outputVolume\": " + longText + "e999}}",
+       "p.json: "},
+      {"a long version", "{\"systemVersion\": \"" + longText + "x\"}",
+       "p.json: 'systemVersion' must be a version such as \"17.5\", not \"7777"},
+      {"a long valid-looking version", "{\"systemVersion\": \"" + longText + ".1.2.3\"}",
+       "p.json: 'systemVersion' must be"},
+      {"a long text cut off", "{\"description\": \"" + longText, "p.json:1:"},
+      {"a long unknown key", "{\"" + longText + "\": 1}", "p.json: unknown key '7777"},
+      {"a long wrong value", "{\"model\": [\"" + longText + "\"]}",
+       "p.json: 'model' must be a text in double quotes, not [\"7777"},
+      {"a deeply nested value", "{\"model\": " + deep + "}", "p.json: values are nested"},
+      {"a deeply nested top level", deep, "p.json: values are nested"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string message = errorOf(c.text);
+    EXPECT_EQ(message.rfind(c.starts, 0), 0u) << message.substr(0, 300);
+    EXPECT_LT(message.size(), 300u);
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+  }
+  // A version is one to three whole numbers.
+  for (const char* good : {"17", "17.5", "17.5.1", "0.0.0"}) {
+    EXPECT_EQ(errorOf(std::string("{\"systemVersion\": \"") + good + "\"}"), "(no error)") << good;
+  }
+  for (const char* bad : {"", ".", "17.", ".5", "17..5", "1.2.3.4", "17.5a", "-1"}) {
+    EXPECT_NE(errorOf(std::string("{\"systemVersion\": \"") + bad + "\"}"), "(no error)") << bad;
+  }
+}
+
 TEST_F(DeviceProfileTest, AMissingFileIsNamed) {
   try {
     loadProfile("/no/such/phone.json");

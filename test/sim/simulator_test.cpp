@@ -106,6 +106,8 @@ std::string writeTemp(const std::string& name, const std::string& text) {
 TEST_F(SimulatorTest, ABadProfileOrScriptGetsOneMessageAndStatus2BeforeAnythingStarts) {
   const std::string badScript = writeTemp("dvz-sim-bad-script.txt", "wait \"A\"\nsleep soon\n");
   const std::string badProfile = writeTemp("dvz-sim-bad-profile.json", "{\"modle\": \"x\"}");
+  const std::string hugeNumber =
+      writeTemp("dvz-sim-huge-number.json", "{\"audio\": {\"outputVolume\": 1e999}}");
   struct Case {
     Options options;
     std::string message;
@@ -114,6 +116,7 @@ TEST_F(SimulatorTest, ABadProfileOrScriptGetsOneMessageAndStatus2BeforeAnythingS
       {{"/no/such/phone.json", {}, false, 2345},
        "/no/such/phone.json: cannot open the device profile (No such file or directory)\n"},
       {{badProfile, badScript, false, 2345}, badProfile + ": unknown key 'modle'\n"},
+      {{hugeNumber, {}, false, 2345}, hugeNumber + ": number overflow parsing '1e999'\n"},
       {{{}, badScript, false, 2345},
        badScript + ":2: sleep: 'soon' is not a whole number of milliseconds up to 86400000 "
                    "(usage: sleep MS)\n"},
@@ -131,6 +134,7 @@ TEST_F(SimulatorTest, ABadProfileOrScriptGetsOneMessageAndStatus2BeforeAnythingS
   }
   std::filesystem::remove(badScript);
   std::filesystem::remove(badProfile);
+  std::filesystem::remove(hugeNumber);
 }
 
 TEST_F(SimulatorTest, ABareNameFindsOurOwnProfilesAndScripts) {
