@@ -2,6 +2,7 @@
 
 #include "sim/builtin_commands.h"
 #include "sim/device_commands.h"
+#include "sim/display_commands.h"
 #include "sim/grading_commands.h"
 
 namespace dvz {
@@ -31,7 +32,7 @@ std::vector<CommandDefinition> makeTable() {
       {"quit", "quit", "end the application", parseQuitCommand},
   };
   // Each later family of commands keeps its rows beside its own steps.
-  for (const auto* family : {&gradingCommands(), &deviceCommands()}) {
+  for (const auto* family : {&gradingCommands(), &deviceCommands(), &displayCommands()}) {
     table.insert(table.end(), family->begin(), family->end());
   }
   return table;

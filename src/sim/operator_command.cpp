@@ -1,6 +1,8 @@
 #include "sim/operator_command.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "sim/command_table.h"
@@ -123,6 +125,20 @@ std::size_t CommandArgs::ordinal(std::size_t i) const {
   }
   if (n < 1) fail("'" + token.text + "' is not a place from 1 to " + std::to_string(kLastOrdinal));
   return static_cast<std::size_t>(n);
+}
+
+double CommandArgs::number(std::size_t i, double min, double max) const {
+  const CommandToken& token = tokens_.at(i);
+  const char* begin = token.text.c_str();
+  char* end = nullptr;
+  const double value = token.quoted || token.text.empty() ? 0 : std::strtod(begin, &end);
+  const bool whole = end != nullptr && *end == '\0';
+  if (!whole || !std::isfinite(value) || value < min || value > max) {
+    std::ostringstream range;
+    range << min << " to " << max;
+    fail("'" + token.text + "' is not a number from " + range.str());
+  }
+  return value;
 }
 
 std::size_t CommandArgs::oneOf(std::size_t i, const std::vector<std::string_view>& words) const {

@@ -56,6 +56,8 @@ class CommandArgs {
   Duration milliseconds(std::size_t i) const;
   // A place in a row of several, counted from 1 (up to 999).
   std::size_t ordinal(std::size_t i) const;
+  // A decimal number from `min` to `max` ("0.75", "2", "1e-1").
+  double number(std::size_t i, double min, double max) const;
   // One of `words`; returns its index.
   std::size_t oneOf(std::size_t i, const std::vector<std::string_view>& words) const;
 

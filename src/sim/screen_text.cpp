@@ -1,10 +1,14 @@
 #include "sim/screen_text.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
+#include "platform/ui/application.h"
+#include "platform/ui/driver.h"
 #include "platform/ui/render.h"
+#include "platform/ui/screen.h"
 
 namespace dvz {
 namespace {
@@ -14,6 +18,25 @@ std::size_t displayWidth(const std::string& text) {
   return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
+}
+
+// A screen that shows no text shows its colour: "screen filled with red".
+std::string fillLine() {
+  auto screen = topScreenController();
+  auto view = screen ? screen->viewIfLoaded() : nullptr;
+  if (!view || !view->backgroundColor || !renderViewTree(view).empty()) return {};
+  return "screen filled with " + view->backgroundColor->description() + "\n";
+}
+
+// What the device shows besides the application's views: "device: brightness 0.50".
+std::string deviceLine() {
+  char level[32];
+  std::snprintf(level, sizeof level, "brightness %.2f", UIScreen::mainScreen().brightness());
+  std::string line = std::string("device: ") + level;
+  auto window = UIApplication::sharedApplication().keyWindow();
+  if (window && window->statusBarHidden()) line += ", status bar hidden";
+  if (window && window->homeIndicatorHidden()) line += ", home indicator hidden";
+  return line + "\n";
 }
 
 }  // namespace
@@ -30,11 +53,15 @@ std::string renderPermissionPrompt(const PermissionPrompt& prompt) {
 
 std::string operatorScreen() {
   std::string out = renderScreen();
+  if (const std::string fill = fillLine(); !fill.empty()) out.insert(out.find('\n') + 1, fill);
+  out += deviceLine();
   for (const PermissionPrompt& prompt : PermissionPrompts::allPending()) {
     out += renderPermissionPrompt(prompt);
   }
   return out;
 }
+
+std::string screenShownNow() { return "; the screen shows:\n" + operatorScreen(); }
 
 bool screenShowsText(const std::string& text) {
   std::istringstream in(operatorScreen());

@@ -9,6 +9,8 @@ namespace dvz {
 // The screen as the operator sees it: the front-most screen of the application with any alerts in
 // front of it, then each permission prompt that is up, as a box.
 std::string operatorScreen();
+// "; the screen shows:\n" and the screen, for the message of a command that could not act.
+std::string screenShownNow();
 // "+---+ / | title | / | [Allow] [Don't Allow] | / +---+".
 std::string renderPermissionPrompt(const PermissionPrompt& prompt);
 // Whether one line of the operator's screen (the screen's class name aside) contains `text`: a

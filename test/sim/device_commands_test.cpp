@@ -26,15 +26,6 @@ class DeviceCommandsTest : public SimTest {
     EXPECT_TRUE(outcome.ended) << line;
     EXPECT_FALSE(outcome.failure) << *outcome.failure;
   }
-
-  static std::string errorOf(const std::string& line) {
-    try {
-      parseCommandLine(line, SourceLine{"s.txt", 1});
-    } catch (const SimError& e) {
-      return e.what();
-    }
-    return "(no error)";
-  }
 };
 
 TEST_F(DeviceCommandsTest, EachCommandLeavesTheHardwareItNames) {
@@ -197,7 +188,7 @@ TEST_F(DeviceCommandsTest, ABadLineSaysWhatTheCommandTakes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(errorOf(c.line), c.message);
+    EXPECT_EQ(commandErrorOf(c.line), c.message);
   }
 }
 

@@ -46,7 +46,8 @@ TEST_F(OperatorConsoleTest, TheScreenIsWrittenWhenItsRenderingChangesAndOnlyThen
   console_.showScreenIfChanged();
   EXPECT_EQ(taken(),
             "---- screen at 0.000 s ----\n"
-            "== simtest.TinyController ==\nHello\n[Press]\n[Ask camera]\n[Confirm]\n");
+            "== simtest.TinyController ==\nHello\n[Press]\n[Ask camera]\n[Confirm]\n"
+            "device: brightness 0.50\n");
   console_.showScreenIfChanged();
   advanceMs(250);
   console_.showScreenIfChanged();
@@ -56,7 +57,8 @@ TEST_F(OperatorConsoleTest, TheScreenIsWrittenWhenItsRenderingChangesAndOnlyThen
   console_.showScreenIfChanged();
   EXPECT_EQ(taken(),
             "---- screen at 0.750 s ----\n"
-            "== simtest.TinyController ==\nPressed\n[Press]\n[Ask camera]\n[Confirm]\n");
+            "== simtest.TinyController ==\nPressed\n[Press]\n[Ask camera]\n[Confirm]\n"
+            "device: brightness 0.50\n");
 }
 
 TEST_F(OperatorConsoleTest, APromptShowsAsABoxAndItsAnswerIsNoted) {
@@ -64,6 +66,7 @@ TEST_F(OperatorConsoleTest, APromptShowsAsABoxAndItsAnswerIsNoted) {
   queue_.runUntilIdle();
   console_.showScreenIfChanged();
   EXPECT_THAT(taken(), HasSubstr("[Confirm]\n"
+                                 "device: brightness 0.50\n"
                                  "+===============================================+\n"
                                  "| \u201C"
                                  "Devizevivod\u201D Would Like to Access the Camera |\n"
@@ -76,7 +79,8 @@ TEST_F(OperatorConsoleTest, APromptShowsAsABoxAndItsAnswerIsNoted) {
             "permission prompt \u201C"
             "Devizevivod\u201D Would Like to Access the Camera: Don't Allow\n"
             "---- screen at 0.000 s ----\n"
-            "== simtest.TinyController ==\nCamera denied\n[Press]\n[Ask camera]\n[Confirm]\n")
+            "== simtest.TinyController ==\nCamera denied\n[Press]\n[Ask camera]\n[Confirm]\n"
+            "device: brightness 0.50\n")
       << "a prompt that goes shows at once";
 }
 
@@ -98,7 +102,7 @@ TEST_F(OperatorConsoleTest, ARunningProgressBarShowsOncePerIntervalEveryOtherCha
   advanceMs(1);
   EXPECT_EQ(taken(),
             "---- screen at 0.250 s ----\n== simtest.TinyController ==\nHello\n[Press]\n"
-            "[Ask camera]\n[Confirm]\n[###############-----] 0.75\n")
+            "[Ask camera]\n[Confirm]\n[###############-----] 0.75\ndevice: brightness 0.50\n")
       << "the latest value";
   advanceMs(1'000);
   EXPECT_EQ(taken(), "") << "nothing changed since";

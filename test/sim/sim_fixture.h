@@ -26,6 +26,7 @@
 #include "platform/ui/view_controller.h"
 #include "platform/ui/window.h"
 #include "sim/operator_command.h"
+#include "sim/sim_error.h"
 
 namespace dvz::simtest {
 
@@ -130,6 +131,15 @@ class SimTest : public ::testing::Test {
 
   static std::vector<OperatorCommand> script(const std::string& text) {
     return parseScript(text, "test.txt");
+  }
+  // The message a bad line of "s.txt", line 1, gets; "(no error)" for a good one.
+  static std::string commandErrorOf(const std::string& line) {
+    try {
+      parseCommandLine(line, SourceLine{"s.txt", 1});
+    } catch (const SimError& e) {
+      return e.what();
+    }
+    return "(no error)";
   }
   void advanceMs(std::int64_t ms) { queue_.advance(milliseconds(ms)); }
   std::int64_t nowMs() const {

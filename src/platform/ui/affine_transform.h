@@ -16,6 +16,11 @@ inline CGAffineTransform CGAffineTransformMakeScale(double sx, double sy) {
   return {sx, 0, 0, sy, 0, 0};
 }
 
+// `t` followed by a scale (CGAffineTransformScale).
+inline CGAffineTransform CGAffineTransformScale(const CGAffineTransform& t, double sx, double sy) {
+  return {t.a * sx, t.b * sx, t.c * sy, t.d * sy, t.tx, t.ty};
+}
+
 inline std::ostream& operator<<(std::ostream& os, const CGAffineTransform& t) {
   return os << "[" << t.a << " " << t.b << " " << t.c << " " << t.d << " " << t.tx << " " << t.ty
             << "]";

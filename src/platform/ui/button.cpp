@@ -7,7 +7,10 @@ namespace dvz {
 UIButton::UIButton(UIButtonType type) : UIButton(CGRectZero, type) {}
 
 UIButton::UIButton(CGRect f, UIButtonType type)
-    : UIControl(f), type_(type), titleLabel_(std::make_shared<UILabel>()) {
+    : UIControl(f),
+      type_(type),
+      titleLabel_(std::make_shared<UILabel>()),
+      imageView_(std::make_shared<UIImageView>()) {
   titleLabel_->font = UIFont::systemFontOfSize(15);
 }
 
@@ -56,6 +59,11 @@ std::shared_ptr<UILabel> UIButton::titleLabel() const {
   titleLabel_->setText(currentTitle());
   titleLabel_->textColor = currentTitleColor();
   return titleLabel_;
+}
+
+std::shared_ptr<UIImageView> UIButton::imageView() const {
+  imageView_->image = currentImage();
+  return imageView_;
 }
 
 void UIButton::addTarget(std::weak_ptr<void> target, std::string selector, ButtonAction action,

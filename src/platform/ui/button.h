@@ -7,6 +7,7 @@
 
 #include "platform/ui/control.h"
 #include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
 #include "platform/ui/label.h"
 
 namespace dvz {
@@ -39,6 +40,8 @@ class UIButton : public UIControl {
 
   // The label that shows the current title; set its font to style the title.
   std::shared_ptr<UILabel> titleLabel() const;
+  // The view that shows the current image; set its content mode to fit the image.
+  std::shared_ptr<UIImageView> imageView() const;
 
   // Target-action for buttons: the sender arrives as a button.
   void addTarget(std::weak_ptr<void> target, std::string selector, ButtonAction action,
@@ -58,6 +61,7 @@ class UIButton : public UIControl {
   std::map<UIControlState, UIColor> titleColors_;
   std::map<UIControlState, std::shared_ptr<UIImage>> images_;
   std::shared_ptr<UILabel> titleLabel_;
+  std::shared_ptr<UIImageView> imageView_;
 };
 
 using UIButtonPtr = std::shared_ptr<UIButton>;

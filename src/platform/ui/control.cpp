@@ -15,6 +15,12 @@ UIControlState UIControl::state() const {
 void UIControl::addTarget(std::weak_ptr<void> target, std::string selector, Action action,
                           UIControlEvents events) {
   const bool hasTarget = !target.expired();
+  // The platform keeps one registration per target, selector and events.
+  const auto same = [&](const TargetAction& ta) {
+    return hasTarget && ta.hasTarget && ta.target.lock() == target.lock() &&
+           ta.selector == selector && ta.events == events;
+  };
+  if (std::any_of(actions_.begin(), actions_.end(), same)) return;
   actions_.push_back(
       TargetAction{std::move(target), hasTarget, std::move(selector), events, std::move(action)});
 }

@@ -46,6 +46,7 @@ class UIControl : public UIView {
   bool highlighted = false;
   UIControlState state() const;
 
+  // Adding the same target, selector and events again keeps the first registration only.
   void addTarget(std::weak_ptr<void> target, std::string selector, Action action,
                  UIControlEvents events);
   // Removes the pairs of `target` (any target when null) with `selector` (any when empty).

@@ -29,27 +29,56 @@ void UIGestureRecognizer::sendActions() {
 }
 
 namespace {
-void collectSwipes(const std::shared_ptr<UIView>& view, unsigned direction,
-                   std::vector<std::shared_ptr<UISwipeGestureRecognizer>>& out) {
+
+// The enabled recognisers of kind T on the visible, interactive views of the tree that `wanted`
+// accepts, in painting order.
+template <class T, class Wanted>
+void collectRecognizers(const std::shared_ptr<UIView>& view, const Wanted& wanted,
+                        std::vector<std::shared_ptr<T>>& out) {
   if (view->hidden || view->alpha < 0.01 || !view->userInteractionEnabled) return;
   for (const auto& recognizer : view->gestureRecognizers()) {
-    auto swipe = std::dynamic_pointer_cast<UISwipeGestureRecognizer>(recognizer);
-    if (swipe && swipe->enabled && (swipe->direction & direction) != 0) out.push_back(swipe);
+    auto typed = std::dynamic_pointer_cast<T>(recognizer);
+    if (typed && typed->enabled && wanted(*typed)) out.push_back(typed);
   }
-  for (const auto& child : view->subviews()) collectSwipes(child, direction, out);
+  for (const auto& child : view->subviews()) collectRecognizers(child, wanted, out);
 }
+
+bool endsGesture(UIGestureRecognizerState state) {
+  return state == UIGestureRecognizerState::Ended ||
+         state == UIGestureRecognizerState::Cancelled || state == UIGestureRecognizerState::Failed;
+}
+
 }  // namespace
 
 std::size_t performSwipe(const std::shared_ptr<UIView>& root, unsigned direction) {
   if (!root) return 0;
   std::vector<std::shared_ptr<UISwipeGestureRecognizer>> swipes;
-  collectSwipes(root, direction, swipes);
+  collectRecognizers(
+      root, [direction](const UISwipeGestureRecognizer& s) { return (s.direction & direction) != 0; },
+      swipes);
   for (const auto& swipe : swipes) {
     swipe->state = UIGestureRecognizerState::Ended;
     swipe->sendActions();
     swipe->state = UIGestureRecognizerState::Possible;
   }
   return swipes.size();
+}
+
+std::vector<std::shared_ptr<UIPinchGestureRecognizer>> pinchRecognizers(
+    const std::shared_ptr<UIView>& root) {
+  std::vector<std::shared_ptr<UIPinchGestureRecognizer>> pinches;
+  if (root) collectRecognizers(root, [](const UIPinchGestureRecognizer&) { return true; }, pinches);
+  return pinches;
+}
+
+void performPinchStep(const std::shared_ptr<UIPinchGestureRecognizer>& recognizer,
+                      UIGestureRecognizerState state, double ratio) {
+  if (!recognizer) return;
+  if (state == UIGestureRecognizerState::Began) recognizer->scale = 1;
+  recognizer->state = state;
+  recognizer->scale *= ratio;
+  recognizer->sendActions();
+  if (endsGesture(state)) recognizer->state = UIGestureRecognizerState::Possible;
 }
 
 void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {

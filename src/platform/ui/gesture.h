@@ -43,6 +43,8 @@ class UIGestureRecognizer : public std::enable_shared_from_this<UIGestureRecogni
   std::vector<TargetAction> actions_;
 };
 
+// A pinch recogniser's scale is the fingers' spread relative to the start of the gesture; an
+// action may set it back to 1 so that the next action sees only the change since then.
 class UIPinchGestureRecognizer : public UIGestureRecognizer {
  public:
   double scale = 1;
@@ -67,5 +69,17 @@ class UISwipeGestureRecognizer : public UIGestureRecognizer {
 // direction on a visible view of the tree that takes touches recognises it (state Ended, then its
 // actions), in painting order. Returns how many did.
 std::size_t performSwipe(const std::shared_ptr<UIView>& root, unsigned direction);
+
+// The enabled pinch recognisers on the visible views of `root`'s tree that take touches, in
+// painting order: those two fingers on the screen can reach.
+std::vector<std::shared_ptr<UIPinchGestureRecognizer>> pinchRecognizers(
+    const std::shared_ptr<UIView>& root);
+
+// One moment of a two-finger pinch that `recognizer` recognises: the fingers' spread grew by
+// `ratio` since the previous moment (below 1: they closed). The recogniser takes `state` (Began
+// starts a gesture at scale 1), multiplies its scale by the ratio and runs its actions; after
+// Ended, Cancelled or Failed it is ready for the next gesture.
+void performPinchStep(const std::shared_ptr<UIPinchGestureRecognizer>& recognizer,
+                      UIGestureRecognizerState state, double ratio);
 
 }  // namespace dvz

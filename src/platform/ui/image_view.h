@@ -8,8 +8,6 @@
 
 namespace dvz {
 
-enum class UIViewContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center };
-
 // UIImageView: one image, or a sequence of images played as an animation.
 class UIImageView : public UIView {
  public:
@@ -21,7 +19,6 @@ class UIImageView : public UIView {
   std::vector<std::shared_ptr<UIImage>> animationImages;
   double animationDuration = 0;   // seconds
   long animationRepeatCount = 0;  // 0: for ever
-  UIViewContentMode contentMode = UIViewContentMode::ScaleToFill;
 
   void startAnimating() { animating_ = !animationImages.empty(); }
   void stopAnimating() { animating_ = false; }

@@ -1,6 +1,7 @@
 #include "platform/ui/view.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/device/device_info.h"
 #include "platform/ui/class_name.h"
@@ -99,6 +100,10 @@ bool UIView::isVisibleInWindow() const {
 }
 
 void UIView::setBounds(CGRect b) {
+  if (isTransformed()) {
+    boundsSize_ = b.size;
+    return setTransform(transform_);
+  }
   const CGPoint c = center();
   frame.size = b.size;
   setCenter(c);
@@ -106,6 +111,16 @@ void UIView::setBounds(CGRect b) {
 
 void UIView::setCenter(CGPoint c) {
   frame.origin = {c.x - frame.size.width / 2, c.y - frame.size.height / 2};
+}
+
+void UIView::setTransform(const CGAffineTransform& t) {
+  const CGSize size = bounds().size;
+  const CGPoint c{center().x - transform_.tx, center().y - transform_.ty};
+  transform_ = t;
+  boundsSize_ = size;
+  const double w = std::abs(t.a * size.width) + std::abs(t.c * size.height);
+  const double h = std::abs(t.b * size.width) + std::abs(t.d * size.height);
+  frame = CGRectMake(c.x - w / 2 + t.tx, c.y - h / 2 + t.ty, w, h);
 }
 
 CGPoint UIView::originInWindow() const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/affine_transform.h"
 #include "platform/ui/color.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/gesture.h"
@@ -18,6 +19,8 @@ namespace dvz {
 
 class UIViewController;
 class UIWindow;
+
+enum class UIViewContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center };
 
 // A size the layout pass may use when constraints leave a view's width or height open.
 inline constexpr CGFloat UIViewNoIntrinsicMetric = -1;
@@ -51,9 +54,12 @@ class UIView : public UIResponder {
   // fully transparent.
   bool isVisibleInWindow() const;
 
-  // Geometry.
+  // Geometry. With a transform other than the identity, `frame` is the box around the transformed
+  // bounds, which keep their size; the transform applies about the centre.
   CGRect frame;
-  CGRect bounds() const { return {{0, 0}, frame.size}; }
+  CGRect bounds() const { return {{0, 0}, isTransformed() ? boundsSize_ : frame.size}; }
+  const CGAffineTransform& transform() const { return transform_; }
+  void setTransform(const CGAffineTransform& transform);
   // Takes the size of `bounds` around the same centre; the bounds' origin stays (0, 0), since
   // nothing scrolls.
   virtual void setBounds(CGRect bounds);
@@ -72,6 +78,9 @@ class UIView : public UIResponder {
   bool hidden = false;
   double alpha = 1;
   std::optional<UIColor> backgroundColor;
+  // None while not set: the superview's tint shows.
+  std::optional<UIColor> tintColor;
+  UIViewContentMode contentMode = UIViewContentMode::ScaleToFill;
   long tag = 0;
   bool userInteractionEnabled = true;
   // Recorded: every finger reaches the view it began on, whatever this says.
@@ -150,6 +159,7 @@ class UIView : public UIResponder {
   friend class NSLayoutConstraint;
 
   NSLayoutAnchor anchor(NSLayoutAttribute a) { return {sharedAs<UIView>(), a, false}; }
+  bool isTransformed() const { return transform_ != CGAffineTransformIdentity; }
   void detach(const UIView* child);
 
   UIView* superview_ = nullptr;  // cleared by the superview when it goes
@@ -157,6 +167,8 @@ class UIView : public UIResponder {
   std::vector<NSLayoutConstraintPtr> constraints_;
   std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
   std::shared_ptr<CALayer> layer_ = std::make_shared<CALayer>();
+  CGAffineTransform transform_ = CGAffineTransformIdentity;
+  CGSize boundsSize_;  // the untransformed size, while transformed
   UIViewController* owner_ = nullptr;  // cleared by the controller when it goes
   bool needsUpdateConstraints_ = true;
 };

@@ -75,6 +75,12 @@ class UIViewController : public UIResponder {
   virtual void viewDidLayoutSubviews() {}
   virtual void didReceiveMemoryWarning() {}
 
+  // The status bar and the home indicator: the front-most full-screen controller decides (see
+  // UIWindow::statusBarHidden); the platform asks again at every presentation and dismissal.
+  virtual bool prefersStatusBarHidden() const { return false; }
+  virtual bool prefersHomeIndicatorAutoHidden() const { return false; }
+  void setNeedsStatusBarAppearanceUpdate() {}
+
   std::string title;
   UIModalPresentationStyle modalPresentationStyle = UIModalPresentationStyle::Automatic;
   UIModalTransitionStyle modalTransitionStyle = UIModalTransitionStyle::CoverVertical;

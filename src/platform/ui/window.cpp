@@ -38,6 +38,25 @@ void UIWindow::installRoot(const std::shared_ptr<UIViewController>& old) {
   });
 }
 
+std::shared_ptr<UIViewController> UIWindow::statusBarAppearanceController() const {
+  std::shared_ptr<UIViewController> decides = root_;
+  if (!root_) return decides;
+  for (auto c = root_->presentedViewController(); c; c = c->presentedViewController()) {
+    if (c->coversPresenter()) decides = c;
+  }
+  return decides;
+}
+
+bool UIWindow::statusBarHidden() const {
+  auto decides = statusBarAppearanceController();
+  return decides && decides->prefersStatusBarHidden();
+}
+
+bool UIWindow::homeIndicatorHidden() const {
+  auto decides = statusBarAppearanceController();
+  return decides && decides->prefersHomeIndicatorAutoHidden();
+}
+
 void UIWindow::makeKeyWindow() {
   UIApplication::sharedApplication().setKeyWindow(sharedAs<UIWindow>());
 }

@@ -19,6 +19,13 @@ class UIWindow : public UIView {
   std::shared_ptr<UIViewController> rootViewController() const { return root_; }
   void setRootViewController(const std::shared_ptr<UIViewController>& controller);
 
+  // The controller whose preferences the status bar and the home indicator follow: the last one
+  // along the presented chain from the root that covers what it was presented on (the root when
+  // none does).
+  std::shared_ptr<UIViewController> statusBarAppearanceController() const;
+  bool statusBarHidden() const;
+  bool homeIndicatorHidden() const;
+
   void makeKeyAndVisible();
   void makeKeyWindow();
   bool isKeyWindow() const;
