@@ -5,10 +5,9 @@
 
 namespace dvz {
 
-// How long `wait` waits when the line gives no time, and how often it looks at the screen between
-// the main-queue turns of the executable's loop (which also make it look).
+// How long `wait` waits when the line gives no time. It looks at the screen when it starts and
+// whenever the screen changed.
 inline constexpr Duration kDefaultWaitTimeout = milliseconds(30'000);
-inline constexpr Duration kWaitPollInterval = milliseconds(10);
 // How long the system alert of `interrupt` stays when the line gives no time.
 inline constexpr Duration kDefaultInterruptLength = milliseconds(2'000);
 

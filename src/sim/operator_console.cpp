@@ -10,6 +10,7 @@
 
 #include "platform/device/simulated_device.h"
 #include "platform/privacy/permission_hardware.h"
+#include "platform/ui/screen_changes.h"
 #include "sim/screen_text.h"
 #include "sim/sim_error.h"
 
@@ -55,6 +56,9 @@ OperatorConsole::~OperatorConsole() {
 void OperatorConsole::say(const std::string& line) { out_ << line << std::endl; }
 
 void OperatorConsole::showScreenIfChanged() {
+  const std::uint64_t changes = screenChangeCount();
+  if (lookedAt_ == changes) return;
+  lookedAt_ = changes;
   std::string screen = operatorScreen();
   if (screen == shown_) return;
   MainQueue& queue = MainQueue::main();
@@ -63,6 +67,7 @@ void OperatorConsole::showScreenIfChanged() {
     if (showTask_ == 0) {
       showTask_ = queue.after(*lastShown_ + kScreenInterval - now, [this] {
         showTask_ = 0;
+        lookedAt_.reset();  // what was held back is to be shown now
         showScreenIfChanged();
       });
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -23,7 +24,8 @@ class OperatorConsole {
   OperatorConsole(const OperatorConsole&) = delete;
   OperatorConsole& operator=(const OperatorConsole&) = delete;
 
-  // Writes the operator's screen when it differs from the one written last.
+  // Writes the operator's screen when it differs from the one written last; it is rendered only
+  // when the screen's change count moved since the last look.
   void showScreenIfChanged();
   // One line of the simulator's own.
   void say(const std::string& line);
@@ -40,6 +42,7 @@ class OperatorConsole {
   std::ostream& out_;
   OperatorRunner& runner_;
   std::string shown_;
+  std::optional<std::uint64_t> lookedAt_;  // the screen's change count when last looked at
   TimePoint origin_;
   std::optional<TimePoint> lastShown_;
   TaskId showTask_ = 0;

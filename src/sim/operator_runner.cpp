@@ -1,5 +1,7 @@
 #include "sim/operator_runner.h"
 
+#include "platform/ui/screen_changes.h"
+
 namespace dvz {
 
 // One run of one command: the control its step reports to. Its timers are cancelled when it ends
@@ -51,10 +53,19 @@ class OperatorRunner::Run final : public StepControl,
   bool running_ = true;
 };
 
-OperatorRunner::OperatorRunner(Events events) : events_(std::move(events)) {}
+OperatorRunner::OperatorRunner(Events events)
+    : events_(std::move(events)), lookedAt_(screenChangeCount()) {
+  idleObserver_ = MainQueue::main().whenIdle([this] {
+    if (!current_ || screenChangeCount() == lookedAt_) return;
+    lookedAt_ = screenChangeCount();
+    poll();
+  });
+}
 
 OperatorRunner::~OperatorRunner() {
-  if (startTask_ != 0 && MainQueue::installed()) MainQueue::main().cancel(startTask_);
+  if (!MainQueue::installed()) return;
+  if (startTask_ != 0) MainQueue::main().cancel(startTask_);
+  MainQueue::main().removeIdleObserver(idleObserver_);
 }
 
 void OperatorRunner::append(OperatorCommand command) {

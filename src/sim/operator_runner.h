@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -36,7 +37,8 @@ class OperatorRunner {
   // Drops the queued commands; the one running goes on.
   void clear() { queued_.clear(); }
 
-  // The screen may have changed: lets a waiting command look now.
+  // Lets a waiting command look at the screen now. The runner also looks by itself whenever the
+  // main queue has run what was ready and the screen changed since its last look.
   void poll();
 
   // A command runs or waits to start.
@@ -58,6 +60,8 @@ class OperatorRunner {
   std::shared_ptr<Run> current_;
   std::shared_ptr<Run> finished_;  // kept until the next turn: it may still be on the stack
   TaskId startTask_ = 0;
+  TaskId idleObserver_ = 0;
+  std::uint64_t lookedAt_ = 0;
   bool stopped_ = false;
 };
 

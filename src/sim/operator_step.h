@@ -30,7 +30,7 @@ class OperatorStep {
   virtual ~OperatorStep() = default;
   // Begins the command on the main queue; it may end at once or later.
   virtual void start(StepControl& control) const = 0;
-  // The screen may have changed: after every main-queue turn of the executable's loop.
+  // The screen changed since the command last looked (or someone asks it to look now).
   virtual void screenMayHaveChanged(StepControl& control) const { (void)control; }
 };
 

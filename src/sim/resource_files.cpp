@@ -31,4 +31,18 @@ std::string resolveResource(const std::string& name, const std::string& folder,
   return fs::exists(candidate, ignored) ? candidate.string() : name;
 }
 
+std::string findResource(const std::string& name, const std::string& folder,
+                         const std::string& extension, const std::string& what) {
+  namespace fs = std::filesystem;
+  const std::string found = resolveResource(name, folder, extension);
+  std::error_code ignored;
+  if (found != name || fs::exists(name, ignored) || name.find('/') != std::string::npos) {
+    return found;
+  }
+  fs::path candidate = fs::path(DEVIZE_RESOURCE_DIR) / folder / name;
+  if (candidate.extension() != extension) candidate += extension;
+  throw SimError(name + ": no such " + what + ": looked for " + name +
+                 " in the working folder and for " + candidate.string());
+}
+
 }  // namespace dvz

@@ -20,7 +20,6 @@ class WaitStep final : public OperatorStep {
 
   void start(StepControl& control) const override {
     if (screenShowsText(text_)) return control.done();
-    control.every(kWaitPollInterval, [this, &control] { screenMayHaveChanged(control); });
     control.after(timeout_, [this, &control] {
       if (screenShowsText(text_)) return control.done();
       control.fail("\"" + text_ + "\" not shown within " + std::to_string(timeout_.count() / 1000) +

@@ -1,7 +1,9 @@
 #include "sim/screen_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/render.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/screen_changes.h"
 
 namespace dvz {
 namespace {
@@ -52,13 +55,18 @@ std::string renderPermissionPrompt(const PermissionPrompt& prompt) {
 }
 
 std::string operatorScreen() {
-  std::string out = renderScreen();
-  if (const std::string fill = fillLine(); !fill.empty()) out.insert(out.find('\n') + 1, fill);
-  out += deviceLine();
+  // Whoever looks first after a change draws the screen; the others read that drawing.
+  static std::optional<std::uint64_t> drawnAt;
+  static std::string drawn;
+  if (drawnAt == screenChangeCount()) return drawn;
+  drawnAt = screenChangeCount();
+  drawn = renderScreen();
+  if (const std::string fill = fillLine(); !fill.empty()) drawn.insert(drawn.find('\n') + 1, fill);
+  drawn += deviceLine();
   for (const PermissionPrompt& prompt : PermissionPrompts::allPending()) {
-    out += renderPermissionPrompt(prompt);
+    drawn += renderPermissionPrompt(prompt);
   }
-  return out;
+  return drawn;
 }
 
 std::string screenShownNow() { return "; the screen shows:\n" + operatorScreen(); }

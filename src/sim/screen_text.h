@@ -7,7 +7,8 @@
 namespace dvz {
 
 // The screen as the operator sees it: the front-most screen of the application with any alerts in
-// front of it, then each permission prompt that is up, as a box.
+// front of it, then each permission prompt that is up, as a box. Drawn once per change of the
+// screen (see screenChangeCount()).
 std::string operatorScreen();
 // "; the screen shows:\n" and the screen, for the message of a command that could not act.
 std::string screenShownNow();

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <iostream>
 
+#include "platform/foundation/system_messages.h"
 #include "platform/ui/application.h"
 #include "sim/device_profile.h"
 #include "sim/resource_files.h"
@@ -13,10 +13,14 @@
 namespace dvz {
 namespace {
 
-// runUntil() hands back control this often even when nothing happens.
-constexpr Duration kLoopSlice = milliseconds(3'600'000);
+// On virtual time a station in another process still lives in real time. Time stands while the
+// start-up waits for one to connect (a bounded stretch), while a new one has not yet spoken, and
+// until it has been quiet for a moment.
+constexpr WorldPatience kStationPatience{milliseconds(1000), milliseconds(1000), milliseconds(2)};
 
 }  // namespace
+
+WorldPatience stationPatience() { return kStationPatience; }
 
 Simulator::Simulator(SimulatorSetup setup)
     : setup_(std::move(setup)),
@@ -47,11 +51,6 @@ void Simulator::listenToTerminal() {
   if (setup_.terminal >= 0) console_.startReading(setup_.terminal);
 }
 
-void Simulator::afterTurn() {
-  runner_.poll();
-  console_.showScreenIfChanged();
-}
-
 bool Simulator::finished() const {
   return status_ || UIApplication::sharedApplication().exitStatus() ||
          MainQueue::main().quitRequested();
@@ -59,6 +58,9 @@ bool Simulator::finished() const {
 
 int Simulator::run(const std::function<void()>& startApplication) {
   MainQueue& queue = MainQueue::main();
+  // The screen shows whenever the queue has run what was ready and the screen changed.
+  const TaskId look = queue.whenIdle([this] { console_.showScreenIfChanged(); });
+  setSystemMessageSink([this](const std::string& line) { console_.say(line); });
   startApplication();
   if (setup_.script.empty()) {
     listenToTerminal();
@@ -66,18 +68,11 @@ int Simulator::run(const std::function<void()>& startApplication) {
     inScript_ = true;
     runner_.append(setup_.script);
   }
-  for (;;) {
-    const auto began = std::chrono::steady_clock::now();
-    if (queue.runUntil(
-            [this] {
-              afterTurn();
-              return finished();
-            },
-            kLoopSlice, true))
-      break;
-    // Back before its time: virtual time with nothing scheduled and nothing to read.
-    if (std::chrono::steady_clock::now() - began < kLoopSlice) break;
-  }
+  // Until the application ends, `quit` or a failed script command quits the queue, or (virtual
+  // time) nothing can happen any more.
+  if (!finished()) queue.run();
+  queue.removeIdleObserver(look);
+  setSystemMessageSink(nullptr);
   console_.stopReading();
   if (status_) return *status_;
   const std::optional<int> exit = UIApplication::sharedApplication().exitStatus();
@@ -90,10 +85,12 @@ int runSimulator(const Options& options, const std::function<void()>& startAppli
   SimulatorSetup setup;
   try {
     profile = options.deviceFile
-                  ? loadProfile(resolveResource(*options.deviceFile, "devices", ".json"))
+                  ? loadProfile(findResource(*options.deviceFile, "devices", ".json",
+                                             "device profile"))
                   : builtInProfile();
     if (options.scriptFile) {
-      setup.script = loadScript(resolveResource(*options.scriptFile, "scripts", ".txt"));
+      setup.script =
+          loadScript(findResource(*options.scriptFile, "scripts", ".txt", "operator script"));
     }
   } catch (const SimError& e) {
     std::cerr << e.what() << std::endl;
@@ -101,7 +98,7 @@ int runSimulator(const Options& options, const std::function<void()>& startAppli
   }
   std::unique_ptr<Clock> clock;
   if (options.virtualTime) {
-    clock = std::make_unique<VirtualClock>();
+    clock = std::make_unique<VirtualClock>(stationPatience());
   } else {
     clock = std::make_unique<RealClock>();
   }

@@ -37,7 +37,6 @@ class Simulator {
   void commandFailed(const OperatorCommand& command, const std::string& why);
   void commandsDone();
   void listenToTerminal();
-  void afterTurn();
   bool finished() const;
 
   SimulatorSetup setup_;
@@ -46,6 +45,10 @@ class Simulator {
   bool inScript_ = false;
   std::optional<int> status_;
 };
+
+// How long a virtual clock lets a station in another process have its say (see WorldPatience):
+// the executable's --virtual-time.
+WorldPatience stationPatience();
 
 // The executable's simulator: reads the profile and the script (a fault in either: its message
 // on stderr and status 2, before anything starts), installs a main queue on the real or the

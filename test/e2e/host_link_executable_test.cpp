@@ -1,6 +1,10 @@
 // The real executable on real time, reached by a station over TCP.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "core/pt_manager.h"
@@ -55,6 +59,33 @@ TEST(HostLinkExecutable, StationIsGreetedOnceWithAKeyedArchiveAndLaterStationsHe
   ASSERT_TRUE(later.connect(port, std::chrono::milliseconds(1000)));
   EXPECT_FALSE(later.readFrame(std::chrono::milliseconds(300)));
   EXPECT_TRUE(device.running());
+}
+
+// Another program holds the port: the operator is told in one line, and the application runs on
+// as if it had not tried (it reports nothing itself).
+TEST(HostLinkExecutable, APortInUseIsOneClearLineOnTheOperatorConsoleAndTheRunGoesOn) {
+  const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(other, 1), 0);
+  ASSERT_EQ(::getsockname(other, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+
+  DeviceProcess device;
+  ASSERT_TRUE(device.start({"--virtual-time", "--port", port, "--script",
+                            device.tempFile("wait \"Start Devizevivod\" 10000\nquit\n")}));
+  EXPECT_EQ(device.wait(milliseconds(10'000)), 0) << device.stderrText();
+  const std::string line = "cannot listen on 127.0.0.1:" + port +
+                           ": the port is in use (bind: Address already in use); no station can "
+                           "connect\n";
+  const std::string console = device.stderrText();
+  ASSERT_NE(console.find(line), std::string::npos) << console;
+  EXPECT_EQ(console.find(line, console.find(line) + 1), std::string::npos) << "one line";
+  EXPECT_EQ(device.stdoutText().find("listen"), std::string::npos) << device.stdoutText();
+  ::close(other);
 }
 
 }  // namespace

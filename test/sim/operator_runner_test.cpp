@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/driver.h"
+#include "platform/ui/render.h"
 #include "sim/device_profile.h"
 #include "sim_fixture.h"
 
@@ -82,22 +83,24 @@ TEST_F(OperatorRunnerTest, AWaitThatTimesOutFailsAtItsExactTimeAndTheNextCommand
   EXPECT_THAT(failures[1], StartsWith("test.txt:3 \"Never either\" not shown within 30000 ms"));
 }
 
-TEST_F(OperatorRunnerTest, AWaitLooksAtOnceWhenTheLoopSaysTheScreenMayHaveChanged) {
+TEST_F(OperatorRunnerTest, AWaitIsWokenByTheScreensChangeAtItsTimeAndLooksAtNothingElse) {
   runner.append(script("wait \"Later\""));
   queue_.runUntilIdle();
+  const std::uint64_t renderings = screenRenderings();
+  advanceMs(1'000);
+  EXPECT_EQ(screenRenderings(), renderings) << "the screen did not change: nothing to look at";
   dispatchAfter(milliseconds(3), [this] { delegate_->screen->label->setText("Later"); });
-  advanceMs(3);
-  EXPECT_EQ(running(), "wait \"Later\"") << "between polls";
-  runner.poll();
-  EXPECT_EQ(running(), "(nothing)");
+  advanceMs(2);
+  EXPECT_EQ(running(), "wait \"Later\"");
+  advanceMs(1);
+  EXPECT_EQ(running(), "(nothing)") << "the change itself ends the wait";
+  EXPECT_EQ(nowMs(), 1'003);
 
   runner.append(script("wait \"Again\""));
   queue_.runUntilIdle();
-  dispatchAfter(milliseconds(3), [this] { delegate_->screen->label->setText("Again"); });
-  advanceMs(9);
-  EXPECT_EQ(running(), "wait \"Again\"");
-  advanceMs(1);  // its own poll, 10 ms after it began
-  EXPECT_EQ(running(), "(nothing)");
+  delegate_->screen->label->setText("Again");
+  runner.poll();
+  EXPECT_EQ(running(), "(nothing)") << "poll() looks at once";
 }
 
 TEST_F(OperatorRunnerTest, ATapFailsClearlyWhenNothingWithThatTitleCanBeTapped) {

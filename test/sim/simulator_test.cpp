@@ -122,6 +122,12 @@ TEST_F(SimulatorTest, ABadProfileOrScriptGetsOneMessageAndStatus2BeforeAnythingS
                    "(usage: sleep MS)\n"},
       {{{}, "/no/such/run.txt", true, 2345},
        "/no/such/run.txt: cannot open the script (No such file or directory)\n"},
+      {{"ipd", {}, false, 2345},
+       "ipd: no such device profile: looked for ipd in the working folder and for " +
+           std::string(DEVIZE_RESOURCE_DIR) + "/devices/ipd.json\n"},
+      {{{}, "strat.txt", true, 2345},
+       "strat.txt: no such operator script: looked for strat.txt in the working folder and for " +
+           std::string(DEVIZE_RESOURCE_DIR) + "/scripts/strat.txt\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

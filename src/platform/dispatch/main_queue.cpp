@@ -7,11 +7,62 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 namespace dvz {
 
+namespace {
+
+// A poll() timeout in milliseconds, rounded up so that a wait never ends before its time.
+int pollTimeoutMs(std::optional<WallClock::duration> timeout) {
+  if (!timeout) return -1;
+  if (*timeout <= WallClock::duration::zero()) return 0;
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*timeout).count();
+  return static_cast<int>(std::min<long long>(ms, std::numeric_limits<int>::max()));
+}
+
+std::optional<WallClock::duration> until(std::optional<WallTime> deadline) {
+  if (!deadline) return std::nullopt;
+  return std::max(*deadline - WallClock::now(), WallClock::duration::zero());
+}
+
+}  // namespace
+
 TimePoint RealClock::now() const {
   return std::chrono::time_point_cast<Duration>(std::chrono::steady_clock::now());
+}
+
+bool RealClock::letTimePass(TimePoint target, std::optional<WallTime> wallDeadline, TimeFlow,
+                            QueueWaiter& waiter) {
+  std::optional<WallClock::duration> timeout = until(wallDeadline);
+  if (target != TimePoint::max()) {
+    const auto untilDue = std::max(target - now(), Duration::zero());
+    timeout = timeout ? std::min<WallClock::duration>(*timeout, untilDue) : untilDue;
+  }
+  if (!timeout && !waiter.watchesDescriptors()) return false;
+  waiter.waitForEvents(timeout);
+  return true;
+}
+
+bool VirtualClock::letTimePass(TimePoint target, std::optional<WallTime> wallDeadline,
+                               TimeFlow flow, QueueWaiter& waiter) {
+  if (flow == TimeFlow::WhenWorldIdle) {
+    if (const auto busy = waiter.worldBusyUntil(patience_)) {
+      // Someone outside may still speak: give them until then (or the deadline).
+      const auto forWorld = until(busy);
+      const auto forLoop = until(wallDeadline);
+      waiter.waitForEvents(forLoop ? std::min(*forWorld, *forLoop) : *forWorld);
+      return true;
+    }
+  }
+  if (flow != TimeFlow::Stands && target != TimePoint::max()) {
+    now_ = std::max(now_, target);
+    return true;
+  }
+  // Time stands, or nothing is scheduled: only the outside world can change anything.
+  if (!waiter.watchesDescriptors()) return false;
+  waiter.waitForEvents(until(wallDeadline));
+  return true;
 }
 
 namespace {
@@ -122,11 +173,12 @@ bool MainQueue::nextDue(TimePoint* when) const {
   return true;
 }
 
+bool MainQueue::dueNow() const { return !tasks_.empty() && tasks_.begin()->first.first <= now(); }
+
 bool MainQueue::runOneDue() {
-  if (tasks_.empty()) return false;
+  if (!dueNow()) return false;
   auto it = tasks_.begin();
   const TimePoint due = it->first.first;
-  if (due > now()) return false;
   Entry entry = std::move(it->second);
   index_.erase(entry.id);
   tasks_.erase(it);
@@ -143,8 +195,15 @@ bool MainQueue::runOneDue() {
   return true;
 }
 
-std::size_t MainQueue::pollFds(int timeoutMs) {
-  if (watches_.empty()) return 0;
+std::size_t MainQueue::pollFds(std::optional<WallClock::duration> timeout) {
+  if (watches_.empty()) {
+    if (timeout && *timeout > WallClock::duration::zero()) {
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*timeout).count();
+      struct timespec ts{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+      nanosleep(&ts, nullptr);
+    }
+    return 0;
+  }
   std::vector<pollfd> fds;
   std::vector<TaskId> ids;
   fds.reserve(watches_.size());
@@ -152,7 +211,7 @@ std::size_t MainQueue::pollFds(int timeoutMs) {
     fds.push_back(pollfd{w.fd, w.events, 0});
     ids.push_back(id);
   }
-  int n = ::poll(fds.data(), fds.size(), timeoutMs);
+  int n = ::poll(fds.data(), fds.size(), pollTimeoutMs(timeout));
   if (n <= 0) return 0;
   std::size_t ran = 0;
   for (std::size_t i = 0; i < fds.size(); ++i) {
@@ -167,113 +226,111 @@ std::size_t MainQueue::pollFds(int timeoutMs) {
   return ran;
 }
 
+TaskId MainQueue::whenIdle(Task observer) {
+  const TaskId id = nextId_++;
+  idleObservers_[id] = std::make_shared<Task>(std::move(observer));
+  return id;
+}
+
+void MainQueue::removeIdleObserver(TaskId id) { idleObservers_.erase(id); }
+
+void MainQueue::notifyIdle() {
+  if (idleObservers_.empty()) return;
+  std::vector<std::pair<TaskId, std::shared_ptr<Task>>> observers(idleObservers_.begin(),
+                                                                  idleObservers_.end());
+  for (auto& [id, observer] : observers) {
+    // One that an earlier observer removed does not run.
+    if (idleObservers_.count(id) != 0) (*observer)();
+  }
+}
+
+TaskId MainQueue::openPeerLink(PeerLinkKind kind) {
+  const TaskId id = nextId_++;
+  peerLinks_[id] = PeerLink{kind, WallClock::now(), std::nullopt};
+  return id;
+}
+
+void MainQueue::notePeerSpoke(TaskId link) {
+  if (auto it = peerLinks_.find(link); it != peerLinks_.end()) it->second.lastSpoke = WallClock::now();
+}
+
+void MainQueue::closePeerLink(TaskId link) { peerLinks_.erase(link); }
+
+std::optional<WallTime> MainQueue::worldBusyUntil(const WorldPatience& patience) const {
+  std::optional<WallTime> busy;
+  auto upTo = [&busy](WallTime t) { busy = busy ? std::max(*busy, t) : t; };
+  bool connected = false;
+  for (const auto& [id, link] : peerLinks_) {
+    if (link.kind != PeerLinkKind::Connection) continue;
+    connected = true;
+    upTo(link.lastSpoke ? *link.lastSpoke + patience.quiet : link.opened + patience.firstWord);
+  }
+  if (!connected) {
+    for (const auto& [id, link] : peerLinks_) {
+      if (link.kind == PeerLinkKind::Listener) upTo(started_ + patience.firstConnection);
+    }
+  }
+  if (busy && *busy <= WallClock::now()) return std::nullopt;
+  return busy;
+}
+
+void MainQueue::waitForEvents(std::optional<WallClock::duration> timeout) { pollFds(timeout); }
+
 std::size_t MainQueue::runUntilIdle() {
   std::size_t ran = 0;
   for (;;) {
-    std::size_t round = pollFds(0);
+    std::size_t round = pollFds(WallClock::duration::zero());
     while (runOneDue()) {
       ++round;
       if (quit_) return ran + round;
     }
     ran += round;
-    if (round == 0) return ran;
+    if (round > 0) continue;
+    // Nothing is ready: those who look at the result look now; what they post runs before the
+    // queue waits.
+    notifyIdle();
+    if (quit_ || !dueNow()) return ran;
   }
 }
 
-void MainQueue::advance(Duration delta) {
-  if (!clock_->isVirtual()) {
-    const TimePoint end = now() + delta;
-    runUntil([&] { return now() >= end; }, delta + milliseconds(1));
-    return;
-  }
-  auto* clock = static_cast<VirtualClock*>(clock_.get());
-  const TimePoint end = now() + delta;
+MainQueue::Turn MainQueue::step(const Bounds& bounds, const std::function<bool()>& stop) {
   runUntilIdle();
-  TimePoint next;
-  while (!quit_ && nextDue(&next) && next <= end) {
-    clock->setNow(std::max(next, now()));
-    runUntilIdle();
-  }
-  if (!quit_) clock->setNow(std::max(end, now()));
-  runUntilIdle();
+  if (quit_ || (stop && stop())) return Turn::Stopped;
+  TimePoint next = TimePoint::max();
+  nextDue(&next);
+  const TimePoint target = std::min(next, bounds.until);
+  if (target <= now()) return Turn::Reached;
+  if (bounds.wallDeadline && WallClock::now() >= *bounds.wallDeadline) return Turn::Reached;
+  return clock_->letTimePass(target, bounds.wallDeadline, bounds.flow, *this) ? Turn::Waited
+                                                                               : Turn::Stuck;
 }
+
+void MainQueue::advanceTo(TimePoint end) {
+  while (step(Bounds{end, std::nullopt, TimeFlow::Jumps}) == Turn::Waited) {
+  }
+}
+
+void MainQueue::advance(Duration delta) { advanceTo(now() + delta); }
 
 bool MainQueue::advanceToNext() {
   runUntilIdle();
   TimePoint next;
   if (!nextDue(&next)) return false;
-  if (clock_->isVirtual()) {
-    static_cast<VirtualClock*>(clock_.get())->setNow(std::max(next, now()));
-  }
-  runUntilIdle();
+  advanceTo(next);
   return true;
 }
 
 bool MainQueue::runUntil(const std::function<bool()>& done, Duration realTimeout, bool letTimeFlow) {
-  const auto wallEnd = std::chrono::steady_clock::now() + realTimeout;
-  for (;;) {
-    runUntilIdle();
-    if (done()) return true;
-    if (quit_) return done();
-    const auto wallNow = std::chrono::steady_clock::now();
-    if (wallNow >= wallEnd) return done();
-    auto waitMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(wallEnd - wallNow).count() + 1;
-    TimePoint next;
-    if (nextDue(&next)) {
-      if (clock_->isVirtual()) {
-        if (letTimeFlow) {
-          // Serve descriptors that are ready; when none is, virtual time jumps ahead.
-          if (pollFds(0) == 0) static_cast<VirtualClock*>(clock_.get())->setNow(next);
-          continue;
-        }
-      } else {
-        auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds>(next - now()).count();
-        waitMs = std::clamp<long long>(untilDue + 1, 0, waitMs);
-      }
-    }
-    waitMs = std::min<long long>(waitMs, 50);  // re-check done() regularly
-    if (watches_.empty()) {
-      if (clock_->isVirtual()) {
-        if (!letTimeFlow || !nextDue(&next)) return done();
-      } else {
-        struct timespec ts{0, static_cast<long>(waitMs) * 1'000'000L};
-        nanosleep(&ts, nullptr);
-      }
-    } else {
-      pollFds(static_cast<int>(waitMs));
-    }
+  const Bounds bounds{TimePoint::max(), WallClock::now() + realTimeout,
+                      letTimeFlow ? TimeFlow::WhenWorldIdle : TimeFlow::Stands};
+  while (step(bounds, done) == Turn::Waited) {
   }
+  return done();
 }
 
 void MainQueue::run() {
   quit_ = false;
-  while (!quit_) {
-    runUntilIdle();
-    if (quit_) break;
-    TimePoint next;
-    const bool hasNext = nextDue(&next);
-    if (clock_->isVirtual()) {
-      // Quiet descriptors let time jump to the next task; with nothing scheduled, wait for I/O.
-      if (pollFds(hasNext ? 0 : 100) == 0 && hasNext) {
-        static_cast<VirtualClock*>(clock_.get())->setNow(std::max(next, now()));
-      }
-      if (!hasNext && watches_.empty()) break;
-      continue;
-    }
-    int waitMs = 1000;
-    if (hasNext) {
-      auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds>(next - now()).count();
-      waitMs = static_cast<int>(std::clamp<long long>(untilDue, 0, 1000));
-      if (next > now() && waitMs == 0) waitMs = 1;
-    }
-    if (watches_.empty()) {
-      if (!hasNext) break;
-      struct timespec ts{waitMs / 1000, (waitMs % 1000) * 1'000'000L};
-      nanosleep(&ts, nullptr);
-    } else {
-      pollFds(waitMs);
-    }
+  while (step(Bounds{TimePoint::max(), std::nullopt, TimeFlow::WhenWorldIdle}) == Turn::Waited) {
   }
 }
 

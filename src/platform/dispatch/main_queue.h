@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,13 @@ using TaskId = std::uint64_t;
 // The one single-threaded main queue. Tasks run in the order of their due time, ties first in,
 // first out. Delayed selectors are tasks keyed by (target, selector) so that they can be cancelled
 // the way the platform cancels "previous perform requests". File-descriptor watches are polled
-// between tasks; on the real clock the queue blocks in poll() until the next task is due.
-class MainQueue {
+// between tasks.
+//
+// Every loop below is the same step over and over: run what is due and what the descriptors have
+// ready (then the idle observers), and, once nothing is ready, let the clock pass time: the real
+// clock sleeps in poll() until the next task is due or a descriptor wakes it, the virtual clock
+// jumps to the next task when the loop lets it. Nothing wakes the queue but those two.
+class MainQueue final : private QueueWaiter {
  public:
   explicit MainQueue(std::unique_ptr<Clock> clock);
   ~MainQueue();
@@ -32,7 +38,6 @@ class MainQueue {
   static bool installed();
 
   TimePoint now() const { return clock_->now(); }
-  bool isVirtual() const { return clock_->isVirtual(); }
 
   // dispatch_async: runs after every task already due.
   TaskId async(Task task);
@@ -56,24 +61,40 @@ class MainQueue {
   void setWatchEvents(TaskId watch, short events);
   void unwatch(TaskId watch);
 
+  // Runs `observer` each time the queue has run everything that is ready, before it waits or time
+  // moves: whoever looks at the screen (the operator's console, a waiting command) looks then.
+  // An observer may post tasks; it must not post work every time it runs.
+  TaskId whenIdle(Task observer);
+  void removeIdleObserver(TaskId id);
+
+  // The world outside the process. A descriptor whose other end is another process (a station)
+  // reports it here, so that a virtual clock can give that process its say before time jumps
+  // (see WorldPatience): a listener while it waits for a first connection, a connection from its
+  // start to its end, with each time its peer spoke.
+  enum class PeerLinkKind { Listener, Connection };
+  TaskId openPeerLink(PeerLinkKind kind);
+  void notePeerSpoke(TaskId link);
+  void closePeerLink(TaskId link);
+
   // Runs every task that is due now (and tasks they post that are due now), polling descriptors
-  // without blocking. Returns how many tasks and handlers ran.
+  // without blocking, then the idle observers. Returns how many tasks and handlers ran.
   std::size_t runUntilIdle();
 
-  // Virtual clock: moves time forward by `delta`, running every task due on the way at its own due
-  // time. On the real clock it runs the loop for that long.
+  // Moves time forward by `delta`, running every task due on the way at its own due time: the
+  // virtual clock jumps from task to task, the real clock runs the loop for that long.
   void advance(Duration delta);
-  // Virtual clock: jumps to the next due task and runs it (with everything due at that time).
-  // Returns false when nothing is scheduled.
+  // Jumps (or, on the real clock, waits) to the next due task and runs it with everything due at
+  // that time. Returns false when nothing is scheduled.
   bool advanceToNext();
 
-  // Runs the loop until `done()` holds or `realTimeout` of wall time passes, blocking in poll() for
+  // Runs the loop until `done()` holds or `realTimeout` of wall time passes, waiting in poll() for
   // descriptor activity. On the virtual clock time does not move unless `letTimeFlow` is set, in
-  // which case it jumps to the next task whenever descriptors are quiet.
+  // which case it jumps to the next task whenever the outside world is idle.
   bool runUntil(const std::function<bool()>& done, Duration realTimeout, bool letTimeFlow = false);
 
-  // The executable's loop: runs until quit() (real clock: blocks; virtual clock: time jumps ahead
-  // whenever nothing is ready).
+  // The executable's loop: runs until quit(), or until nothing can happen any more (nothing
+  // scheduled and no descriptor to wait on). The virtual clock jumps ahead whenever nothing is
+  // ready and the outside world is idle.
   void run();
   void quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
@@ -96,15 +117,42 @@ class MainQueue {
     std::shared_ptr<std::function<void(short)>> handler;
   };
 
+  struct PeerLink {
+    PeerLinkKind kind;
+    WallTime opened;
+    std::optional<WallTime> lastSpoke;
+  };
+  // How far one step may go: time up to `until`, real time up to `wallDeadline`.
+  struct Bounds {
+    TimePoint until = TimePoint::max();
+    std::optional<WallTime> wallDeadline;
+    TimeFlow flow = TimeFlow::Stands;
+  };
+  enum class Turn { Waited, Stopped, Reached, Stuck };
+
   TaskId schedule(TimePoint due, Entry entry);
   bool runOneDue();
-  std::size_t pollFds(int timeoutMs);
+  bool dueNow() const;
+  std::size_t pollFds(std::optional<WallClock::duration> timeout);
+  void notifyIdle();
+  // The one step of every loop: runs what is ready; then, unless the queue is quitting or
+  // `stop()` holds, lets the clock pass time within `bounds`.
+  Turn step(const Bounds& bounds, const std::function<bool()>& stop = {});
+  void advanceTo(TimePoint end);
+
+  // QueueWaiter: what the clock may use while it lets time pass.
+  void waitForEvents(std::optional<WallClock::duration> timeout) override;
+  bool watchesDescriptors() const override { return !watches_.empty(); }
+  std::optional<WallTime> worldBusyUntil(const WorldPatience& patience) const override;
 
   std::unique_ptr<Clock> clock_;
   // Keyed by (due time, sequence) so that ties run in posting order.
   std::map<std::pair<TimePoint, TaskId>, Entry> tasks_;
   std::map<TaskId, std::pair<TimePoint, TaskId>> index_;
   std::map<TaskId, Watch> watches_;
+  std::map<TaskId, std::shared_ptr<Task>> idleObservers_;
+  std::map<TaskId, PeerLink> peerLinks_;
+  const WallTime started_ = WallClock::now();
   TaskId nextId_ = 1;
   bool quit_ = false;
 };

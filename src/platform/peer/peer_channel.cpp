@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include "platform/foundation/system_messages.h"
+
 namespace dvz {
 namespace {
 constexpr std::size_t kReadChunk = 64 * 1024;
@@ -33,8 +35,26 @@ PeerChannel::~PeerChannel() {
 
 void PeerChannel::post(std::function<void()> task) { queue_->async(std::move(task)); }
 
+namespace {
+
+// The line the system shows its operator when a listener cannot listen.
+std::string cannotListen(const std::string& ipv4, int port, const PeerError& error) {
+  std::string why = error.description;
+  if (error.domain == PeerError::Domain::Posix && error.code == EADDRINUSE) {
+    why = "the port is in use (" + why + ")";
+  } else if (error.domain == PeerError::Domain::Posix && error.code == EACCES) {
+    why = "no permission to use the port (" + why + ")";
+  }
+  return "cannot listen on " + ipv4 + ":" + std::to_string(port) + ": " + why +
+         "; no station can connect";
+}
+
+}  // namespace
+
 void PeerChannel::listen(const std::string& ipv4, int port, Callback callback) {
-  auto report = [this, &callback](std::optional<PeerError> error) {
+  auto report = [this, &callback, &ipv4, port](std::optional<PeerError> error) {
+    // A channel that is in use already is the caller's mistake, not the device's.
+    if (error && state_ == State::Idle) postSystemMessage(cannotListen(ipv4, port, *error));
     post([callback = std::move(callback), error] {
       if (callback) callback(error);
     });
@@ -69,6 +89,7 @@ void PeerChannel::listen(const std::string& ipv4, int port, Callback callback) {
   }
   fd_ = fd;
   state_ = State::Listening;
+  peerLink_ = queue_->openPeerLink(MainQueue::PeerLinkKind::Listener);
   watch(kReadEvents);
   report(std::nullopt);
 }
@@ -76,6 +97,7 @@ void PeerChannel::listen(const std::string& ipv4, int port, Callback callback) {
 void PeerChannel::startConnected(int fd) {
   fd_ = fd;
   state_ = State::Connected;
+  peerLink_ = queue_->openPeerLink(MainQueue::PeerLinkKind::Connection);
   // Each frame goes out in one call; do not hold a small one back waiting for an ACK.
   const int on = 1;
   ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -148,6 +170,7 @@ void PeerChannel::readAvailable() {
       if (errno == EAGAIN || errno == EWOULDBLOCK) return;
       return end(PeerError::posix(errno, "recv"));
     }
+    queue_->notePeerSpoke(peerLink_);
     if (n == 0) {
       const auto cut = reader_.streamEnded();
       if (cut) return end(PeerError::protocol(*cut));
@@ -238,6 +261,8 @@ void PeerChannel::end(std::optional<PeerError> error) {
   state_ = State::Ended;
   queue_->unwatch(watch_);
   watch_ = 0;
+  queue_->closePeerLink(peerLink_);
+  peerLink_ = 0;
   ::close(fd_);
   fd_ = -1;
   readBuffer_ = {};

@@ -115,6 +115,7 @@ class PeerChannel : public std::enable_shared_from_this<PeerChannel> {
   State state_ = State::Idle;
   int fd_ = -1;
   TaskId watch_ = 0;
+  TaskId peerLink_ = 0;  // the main queue's note of the process at the other end
   FrameReader reader_;
   FrameWriter writer_;
   std::vector<std::uint8_t> readBuffer_;

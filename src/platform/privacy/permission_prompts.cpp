@@ -5,6 +5,7 @@
 #include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/privacy/permission_hardware.h"
+#include "platform/ui/screen_changes.h"
 
 namespace dvz {
 namespace {
@@ -56,6 +57,7 @@ void PermissionPrompts::ask(PermissionKind kind, PermissionAnswer policy, Resolu
   }
   const PermissionPrompt prompt{s.nextId++, kind, titleFor(kind)};
   s.pending.push_back(Pending{prompt, {std::move(resolve)}});
+  noteScreenChange();
   s.shown.push_back(prompt);
   if (const auto onShow = hardware().onShow) onShow(prompt);
   if (policy != PermissionAnswer::Operator) {
@@ -89,6 +91,7 @@ bool PermissionPrompts::answerPrompt(std::uint64_t id, bool allow) {
   if (it == s.pending.end()) return false;  // answered already, or dropped by a reset
   Pending answered = std::move(*it);
   s.pending.erase(it);
+  noteScreenChange();
   if (const auto onAnswer = hardware().onAnswer) onAnswer(answered.prompt, allow);
   for (Resolution& resolve : answered.resolutions) {
     if (resolve) resolve(allow);

@@ -10,11 +10,13 @@ UIActivityIndicatorView::UIActivityIndicatorView(UIActivityIndicatorViewStyle st
 }
 
 void UIActivityIndicatorView::startAnimating() {
+  if (!animating_) noteScreenChange();
   animating_ = true;
   if (hidesWhenStopped_) hidden = false;
 }
 
 void UIActivityIndicatorView::stopAnimating() {
+  if (animating_) noteScreenChange();
   animating_ = false;
   if (hidesWhenStopped_) hidden = true;
 }

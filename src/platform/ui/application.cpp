@@ -24,6 +24,7 @@ void UIApplication::setKeyWindow(const std::shared_ptr<UIWindow>& window) {
   if (window && std::find(windows_.begin(), windows_.end(), window) == windows_.end()) {
     windows_.push_back(window);
   }
+  if (window != keyWindow_) noteScreenChange();
   keyWindow_ = window;
 }
 

@@ -30,6 +30,7 @@ const T* UIButton::lookup(const std::map<UIControlState, T>& values, UIControlSt
 
 void UIButton::setTitle(const std::string& title, UIControlState state) {
   titles_.insert_or_assign(state, title);
+  noteScreenChange();
 }
 
 std::string UIButton::titleForState(UIControlState state) const {
@@ -48,6 +49,7 @@ UIColor UIButton::titleColorForState(UIControlState state) const {
 
 void UIButton::setImage(std::shared_ptr<UIImage> image, UIControlState state) {
   images_.insert_or_assign(state, std::move(image));
+  noteScreenChange();
 }
 
 std::shared_ptr<UIImage> UIButton::imageForState(UIControlState state) const {

@@ -41,9 +41,9 @@ class UIControl : public UIView {
 
   using UIView::UIView;
 
-  bool enabled = true;
-  bool selected = false;
-  bool highlighted = false;
+  Shown<bool> enabled = true;
+  Shown<bool> selected = false;
+  Shown<bool> highlighted = false;
   UIControlState state() const;
 
   // Adding the same target, selector and events again keeps the first registration only.

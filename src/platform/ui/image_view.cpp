@@ -9,6 +9,16 @@ UIImageView::UIImageView(std::shared_ptr<UIImage> i) : image(std::move(i)) {
 }
 UIImageView::UIImageView(CGRect f) : UIView(f) { userInteractionEnabled = false; }
 
+void UIImageView::startAnimating() {
+  animating_ = !animationImages.empty();
+  noteScreenChange();
+}
+
+void UIImageView::stopAnimating() {
+  animating_ = false;
+  noteScreenChange();
+}
+
 CGSize UIImageView::intrinsicContentSize() const {
   if (image && image->size().width > 0) return image->size();
   return UIView::intrinsicContentSize();

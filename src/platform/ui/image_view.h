@@ -15,13 +15,13 @@ class UIImageView : public UIView {
   explicit UIImageView(std::shared_ptr<UIImage> image);
   explicit UIImageView(CGRect frame);
 
-  std::shared_ptr<UIImage> image;
+  Shown<std::shared_ptr<UIImage>> image;
   std::vector<std::shared_ptr<UIImage>> animationImages;
   double animationDuration = 0;   // seconds
   long animationRepeatCount = 0;  // 0: for ever
 
-  void startAnimating() { animating_ = !animationImages.empty(); }
-  void stopAnimating() { animating_ = false; }
+  void startAnimating();
+  void stopAnimating();
   bool isAnimating() const { return animating_; }
 
   CGSize intrinsicContentSize() const override;

@@ -10,12 +10,15 @@ UILabel::UILabel() { userInteractionEnabled = false; }
 UILabel::UILabel(CGRect f) : UIView(f) { userInteractionEnabled = false; }
 
 void UILabel::setText(std::string text) {
+  if (text != text_) noteScreenChange();
   text_ = std::move(text);
   attributedText_.reset();
 }
 
 void UILabel::setAttributedText(std::optional<NSAttributedString> text) {
-  text_ = text ? text->string() : std::string();
+  std::string plain = text ? text->string() : std::string();
+  if (plain != text_) noteScreenChange();
+  text_ = std::move(plain);
   attributedText_ = std::move(text);
 }
 

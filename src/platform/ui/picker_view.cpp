@@ -70,6 +70,7 @@ bool UIPickerView::pickRowWithTitle(const std::string& title, std::int64_t compo
 }
 
 void UIPickerView::refreshShownRows() {
+  const std::string before = renderLine();
   shown_.clear();
   const std::int64_t components = numberOfComponents();
   for (std::int64_t c = 0; c < components; ++c) {
@@ -78,6 +79,7 @@ void UIPickerView::refreshShownRows() {
     std::string title = titleForRow(row, c);
     shown_[c] = {row, std::move(title), rowViews_[{c, row}]};
   }
+  if (renderLine() != before) noteScreenChange();
 }
 
 std::string UIPickerView::renderLine() const {

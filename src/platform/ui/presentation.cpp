@@ -32,6 +32,7 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
   auto self = sharedAs<UIViewController>();
   presented_ = controller;
   controller->presenting_ = self;
+  noteScreenChange();
   const std::uint64_t going = controller->coversPresenter() ? beginAppearance(false, animated) : 0;
   auto shown = controller->view();
   shown->frame = window->bounds();
@@ -61,6 +62,7 @@ void UIViewController::dismissViewControllerAnimated(bool animated, Completion c
   std::vector<std::shared_ptr<UIViewController>> chain;  // bottom to top
   for (auto c = first; c; c = c->presented_) chain.push_back(c);
   base->presented_.reset();
+  noteScreenChange();
   for (auto& c : chain) {
     c->presenting_.reset();
     c->presented_.reset();

@@ -11,7 +11,9 @@ UIProgressView::UIProgressView(UIProgressViewStyle style) : style_(style) {
 }
 
 void UIProgressView::setProgress(float progress, bool animated) {
-  progress_ = std::clamp(progress, 0.0f, 1.0f);
+  const float clamped = std::clamp(progress, 0.0f, 1.0f);
+  if (clamped != progress_) noteScreenChange();
+  progress_ = clamped;
   animated_ = animated;
 }
 

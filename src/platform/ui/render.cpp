@@ -27,12 +27,16 @@ void collect(const std::shared_ptr<UIView>& view, std::vector<Line>& out) {
   for (auto& child : view->subviews()) collect(child, out);
 }
 
+std::uint64_t gRenderings = 0;
+
 }  // namespace
 
 std::pair<double, double> readingPosition(const UIView& view) {
   const CGRect f = view.frameInWindow();
   return {std::round(f.minY()), std::round(f.minX())};
 }
+
+std::uint64_t screenRenderings() { return gRenderings; }
 
 std::string renderViewTree(const std::shared_ptr<UIView>& root) {
   if (!root) return {};
@@ -51,6 +55,7 @@ std::string renderViewTree(const std::shared_ptr<UIView>& root) {
 }
 
 std::string renderScreen() {
+  ++gRenderings;
   auto screen = topScreenController();
   if (!screen || !screen->isViewLoaded()) return "(no screen)\n";
   auto view = screen->viewIfLoaded();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +17,8 @@ std::string renderScreen();
 // Where a view comes in that reading order: the top, then the left edge of its frame in the window,
 // rounded to whole points. Views at the same place keep their painting order.
 std::pair<double, double> readingPosition(const UIView& view);
+// How many times the screen has been rendered so far (benchmarks count the drawings).
+std::uint64_t screenRenderings();
 // The reading-order lines of one view tree, one per line.
 std::string renderViewTree(const std::shared_ptr<UIView>& root);
 // A debugging dump of a view tree: class, frame, hidden and alpha, text, one view per line.

@@ -6,6 +6,7 @@
 #include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/foundation/notification_center.h"
+#include "platform/ui/screen_changes.h"
 #include "platform/ui/screen_hardware.h"
 
 namespace dvz {
@@ -18,6 +19,7 @@ void setPanel(double level, bool fromOutside) {
   panel.brightnessHistory.push_back({at, clamped, fromOutside});
   if (clamped == panel.brightness) return;
   panel.brightness = clamped;
+  noteScreenChange();
   NSNotificationCenter::defaultCenter().post(UIScreenBrightnessDidChangeNotification,
                                              &UIScreen::mainScreen());
 }

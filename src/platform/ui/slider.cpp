@@ -8,7 +8,9 @@ namespace dvz {
 UISlider::UISlider() { frame.size = {118, 31}; }
 
 void UISlider::setValue(float value, bool) {
-  value_ = std::clamp(value, minimumValue, std::max(minimumValue, maximumValue));
+  const float clamped = std::clamp(value, minimumValue, std::max(minimumValue, maximumValue));
+  if (clamped != value_) noteScreenChange();
+  value_ = clamped;
 }
 
 std::string UISlider::renderLine() const {

@@ -6,6 +6,7 @@ bool UISwitch::setOnByUser(bool on) {
   if (!enabled || !userInteractionEnabled) return false;
   if (on == on_) return true;
   on_ = on;
+  noteScreenChange();
   sendActionsForControlEvents(UIControlEventValueChanged);
   return true;
 }

@@ -17,6 +17,7 @@ class UISwitch : public UIControl {
   bool isOn() const { return on_; }
   void setOn(bool on, bool animated) {
     (void)animated;
+    if (on != on_) noteScreenChange();
     on_ = on;
   }
   std::optional<UIColor> onTintColor;

@@ -36,6 +36,7 @@ void UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size
   if (!view || view.get() == this) return;
   if (view->superview_ != nullptr) view->superview_->detach(view.get());
   view->superview_ = this;
+  noteScreenChange();
   subviews_.insert(
       subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), view);
 }
@@ -48,6 +49,7 @@ void UIView::bringSubviewToFront(const std::shared_ptr<UIView>& view) {
   if (view && view->superview_ == this) {
     detach(view.get());
     subviews_.push_back(view);
+    noteScreenChange();
   }
 }
 
@@ -55,6 +57,7 @@ void UIView::sendSubviewToBack(const std::shared_ptr<UIView>& view) {
   if (view && view->superview_ == this) {
     detach(view.get());
     subviews_.insert(subviews_.begin(), view);
+    noteScreenChange();
   }
 }
 
@@ -64,6 +67,7 @@ void UIView::removeFromSuperview() {
   UIView* parent = superview_;
   superview_ = nullptr;
   parent->detach(this);
+  noteScreenChange();
 }
 
 bool UIView::isDescendantOfView(const UIView* view) const {

@@ -14,6 +14,7 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/trait_collection.h"
+#include "platform/ui/screen_changes.h"
 
 namespace dvz {
 
@@ -75,14 +76,14 @@ class UIView : public UIResponder {
   UIEdgeInsets safeAreaInsets() const;
 
   // Appearance.
-  bool hidden = false;
-  double alpha = 1;
-  std::optional<UIColor> backgroundColor;
+  Shown<bool> hidden = false;
+  Shown<double> alpha = 1.0;
+  Shown<std::optional<UIColor>> backgroundColor;
   // None while not set: the superview's tint shows.
   std::optional<UIColor> tintColor;
   UIViewContentMode contentMode = UIViewContentMode::ScaleToFill;
   long tag = 0;
-  bool userInteractionEnabled = true;
+  Shown<bool> userInteractionEnabled = true;
   // Recorded: every finger reaches the view it began on, whatever this says.
   bool multipleTouchEnabled = false;
   bool clipsToBounds = false;

@@ -79,7 +79,8 @@ class UIViewController : public UIResponder {
   // UIWindow::statusBarHidden); the platform asks again at every presentation and dismissal.
   virtual bool prefersStatusBarHidden() const { return false; }
   virtual bool prefersHomeIndicatorAutoHidden() const { return false; }
-  void setNeedsStatusBarAppearanceUpdate() {}
+  // The screen shows the status bar's state: a preference that changed counts as a change.
+  void setNeedsStatusBarAppearanceUpdate() { noteScreenChange(); }
 
   std::string title;
   UIModalPresentationStyle modalPresentationStyle = UIModalPresentationStyle::Automatic;

@@ -14,6 +14,7 @@ void UIWindow::setRootViewController(const std::shared_ptr<UIViewController>& co
   if (controller == root_) return;
   auto old = root_;
   root_ = controller;
+  noteScreenChange();
   if (installed_) installRoot(old);
 }
 

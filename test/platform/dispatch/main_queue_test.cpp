@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dvz {
@@ -115,6 +117,69 @@ TEST_F(MainQueueTest, FileDescriptorWatchRunsWhenReadableAndStopsWhenUnwatched) 
   EXPECT_EQ(log_, (std::vector<std::string>{"a", "b"}));
   ::close(fds[0]);
   ::close(fds[1]);
+}
+
+// A station in another process lives in real time. With patience for it, virtual time stands while
+// a new connection's peer has not spoken, so that its answer to the device's greeting comes in
+// before the next due task; once it has spoken, time goes on.
+TEST(MainQueueWorld, VirtualTimeStandsUntilANewPeerHasSpoken) {
+  MainQueue queue(std::make_unique<VirtualClock>(
+      WorldPatience{Duration(0), seconds(30), milliseconds(1)}));
+  MainQueue::install(&queue);
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  // The peer answers the greeting as soon as it has read it.
+  std::thread peer([&] {
+    char c;
+    if (::read(fds[1], &c, 1) == 1) {
+      EXPECT_EQ(::write(fds[1], "L", 1), 1);
+    }
+  });
+  const TaskId link = queue.openPeerLink(MainQueue::PeerLinkKind::Connection);
+  std::string heard;
+  TimePoint heardAt{};
+  queue.watchFd(fds[0], POLLIN, [&](short) {
+    char c;
+    if (::read(fds[0], &c, 1) != 1) return;
+    heard += c;
+    heardAt = queue.now();
+    queue.notePeerSpoke(link);
+  });
+  const TimePoint start = queue.now();
+  queue.async([&] { EXPECT_EQ(::write(fds[0], "G", 1), 1); });
+  bool windowClosed = false;
+  queue.after(milliseconds(4000), [&] { windowClosed = true; });
+
+  EXPECT_TRUE(queue.runUntil([&] { return windowClosed; }, seconds(20), true));
+  EXPECT_EQ(heard, "L");
+  EXPECT_EQ(heardAt, start) << "the answer came in before time moved";
+  peer.join();
+  ::close(fds[0]);
+  ::close(fds[1]);
+  MainQueue::install(nullptr);
+}
+
+// While no connection is open, a listener holds time from the queue's start for the first
+// connection's patience, and no longer.
+TEST(MainQueueWorld, AListenerWithoutAConnectionHoldsTimeForABoundedStretch) {
+  const WallTime made = WallClock::now();
+  MainQueue queue(std::make_unique<VirtualClock>(
+      WorldPatience{milliseconds(30), Duration(0), Duration(0)}));
+  MainQueue::install(&queue);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  queue.watchFd(fds[0], POLLIN, [](short) {});
+  queue.openPeerLink(MainQueue::PeerLinkKind::Listener);
+  WallTime jumped{};
+  queue.after(milliseconds(4000), [&] {
+    jumped = WallClock::now();
+    queue.quit();
+  });
+  queue.run();
+  EXPECT_GE(jumped - made, milliseconds(30));
+  ::close(fds[0]);
+  ::close(fds[1]);
+  MainQueue::install(nullptr);
 }
 
 }  // namespace
