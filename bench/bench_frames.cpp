@@ -164,6 +164,18 @@ void BM_MemcpyOneMiBList(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyOneMiBList);
 
+// The bytes alone, into a buffer that is already there.
+void BM_MemcpyOneMiBListIntoAReadyBuffer(benchmark::State& state) {
+  const Bytes stream = listFrame();
+  Bytes copy(stream.size());
+  for (auto _ : state) {
+    std::memcpy(copy.data(), stream.data(), stream.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+}
+BENCHMARK(BM_MemcpyOneMiBListIntoAReadyBuffer);
+
 }  // namespace
 }  // namespace dvz
 

@@ -1,7 +1,11 @@
 #include "sim/operator_console.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +15,7 @@
 #include "platform/device/simulated_device.h"
 #include "platform/privacy/permission_hardware.h"
 #include "platform/ui/screen_changes.h"
+#include "sim/command_table.h"
 #include "sim/screen_text.h"
 #include "sim/sim_error.h"
 
@@ -37,10 +42,50 @@ std::string outline(const std::string& screen) {
   return out;
 }
 
+// The terminal's settings before we read it key by key: put back when reading stops, at exit, and
+// on a signal that ends the process.
+termios gSavedTerminal;
+int gKeyByKeyFd = -1;
+
+void restoreTerminal() {
+  if (gKeyByKeyFd < 0) return;
+  ::tcsetattr(gKeyByKeyFd, TCSANOW, &gSavedTerminal);
+  gKeyByKeyFd = -1;
+}
+
+extern "C" void restoreTerminalAndDie(int signal) {
+  restoreTerminal();
+  static const char kWholeTerminal[] = "\x1b[r\r\n";
+  if (::write(STDERR_FILENO, kWholeTerminal, sizeof kWholeTerminal - 1) < 0) {
+    // Nothing more can be done on the way out.
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+bool readKeyByKey(int fd) {
+  termios settings;
+  if (!::isatty(fd) || ::tcgetattr(fd, &settings) != 0) return false;
+  gSavedTerminal = settings;
+  settings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  settings.c_cc[VMIN] = 1;
+  settings.c_cc[VTIME] = 0;
+  if (::tcsetattr(fd, TCSANOW, &settings) != 0) return false;
+  gKeyByKeyFd = fd;
+  static const bool once = [] {
+    std::atexit(restoreTerminal);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, restoreTerminalAndDie);
+    return true;
+  }();
+  (void)once;
+  return true;
+}
+
 }  // namespace
 
-OperatorConsole::OperatorConsole(std::ostream& out, OperatorRunner& runner)
-    : out_(out), runner_(runner), origin_(MainQueue::main().now()) {
+OperatorConsole::OperatorConsole(std::ostream& out, OperatorRunner& runner,
+                                 std::unique_ptr<TerminalScreen> inPlace)
+    : out_(out), runner_(runner), inPlace_(std::move(inPlace)), origin_(MainQueue::main().now()) {
   simulatedHardware<PermissionHardware>().onAnswer = [this](const PermissionPrompt& prompt,
                                                             bool allow) {
     say("permission prompt " + prompt.title + ": " + (allow ? "Allow" : "Don't Allow"));
@@ -53,7 +98,10 @@ OperatorConsole::~OperatorConsole() {
   simulatedHardware<PermissionHardware>().onAnswer = nullptr;
 }
 
-void OperatorConsole::say(const std::string& line) { out_ << line << std::endl; }
+void OperatorConsole::say(const std::string& line) {
+  if (inPlace_) return inPlace_->addMessage(line);
+  out_ << line << std::endl;
+}
 
 void OperatorConsole::showScreenIfChanged() {
   const std::uint64_t changes = screenChangeCount();
@@ -80,6 +128,7 @@ void OperatorConsole::showScreenIfChanged() {
   std::snprintf(stamp, sizeof stamp, "---- screen at %lld.%03lld s ----",
                 static_cast<long long>(ms.count() / 1000),
                 static_cast<long long>(ms.count() % 1000));
+  if (inPlace_) return inPlace_->showScreen(stamp, shown_);
   out_ << stamp << "\n" << shown_ << std::flush;
 }
 
@@ -87,12 +136,15 @@ void OperatorConsole::startReading(int fd, std::string sourceName) {
   stopReading();
   fd_ = fd;
   source_ = std::move(sourceName);
+  keyByKey_ = inPlace_ && readKeyByKey(fd);
   watch_ = MainQueue::main().watchFd(fd, POLLIN, [this](short) { readAvailable(); });
 }
 
 void OperatorConsole::stopReading() {
   if (watch_ != 0 && MainQueue::installed()) MainQueue::main().unwatch(watch_);
   watch_ = 0;
+  if (keyByKey_) restoreTerminal();
+  keyByKey_ = false;
 }
 
 void OperatorConsole::readAvailable() {
@@ -105,6 +157,7 @@ void OperatorConsole::readAvailable() {
     if (!partial_.empty()) handleLine(std::exchange(partial_, {}));
     return;
   }
+  if (keyByKey_) return editLine(buffer, static_cast<std::size_t>(n));
   partial_.append(buffer, static_cast<std::size_t>(n));
   for (std::size_t end; (end = partial_.find('\n')) != std::string::npos;) {
     std::string line = partial_.substr(0, end);
@@ -113,7 +166,52 @@ void OperatorConsole::readAvailable() {
   }
 }
 
+// The keys of a terminal that no longer edits lines itself: letters join the line, backspace
+// takes one back, Ctrl-U clears the line, Enter hands it over, Ctrl-D on an empty line ends the
+// input; cursor keys and other escape sequences are ignored.
+void OperatorConsole::editLine(const char* keys, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned char key = static_cast<unsigned char>(keys[i]);
+    if (escape_ > 0) {
+      // ESC [ then parameters up to the final letter.
+      escape_ = (escape_ == 2 && key == '[') || (key >= '0' && key <= '9') || key == ';' ? 1 : 0;
+      continue;
+    }
+    if (key == 0x1b) {
+      escape_ = 2;
+    } else if (key == '\n' || key == '\r') {
+      std::string line = std::exchange(partial_, {});
+      inPlace_->showTyping(partial_);
+      handleLine(line);
+    } else if (key == 0x7f || key == 0x08) {
+      while (!partial_.empty() && (static_cast<unsigned char>(partial_.back()) & 0xC0) == 0x80) {
+        partial_.pop_back();
+      }
+      if (!partial_.empty()) partial_.pop_back();
+    } else if (key == 0x15) {
+      partial_.clear();
+    } else if (key == 0x04) {
+      if (partial_.empty()) {
+        stopReading();
+        return;
+      }
+    } else if (key >= 0x20) {
+      partial_ += static_cast<char>(key);
+    }
+  }
+  inPlace_->showTyping(partial_);
+}
+
 void OperatorConsole::handleLine(const std::string& line) {
+  const auto first = line.find_first_not_of(" \t");
+  const auto last = line.find_last_not_of(" \t");
+  if (first != std::string::npos && line.substr(first, last + 1 - first) == "help") {
+    const std::string list = "Operator commands (texts in double quotes; # starts a comment):\n" +
+                             commandsHelp();
+    if (inPlace_) return inPlace_->scrollOut(list);
+    out_ << list << std::flush;
+    return;
+  }
   try {
     if (auto command = parseCommandLine(line, SourceLine{source_, ++lineNumber_})) {
       runner_.append(std::move(*command));

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "platform/dispatch/main_queue.h"
 #include "sim/operator_runner.h"
+#include "sim/terminal_screen.h"
 
 namespace dvz {
 
@@ -14,12 +16,18 @@ namespace dvz {
 // changes, except that a running progress bar alone shows at most once per kScreenInterval of the
 // queue's time (with its latest value) so that it does not flood the terminal. It notes each
 // answered prompt, and turns the lines typed on a descriptor into commands for the runner. Bad
-// lines are reported and skipped; nothing typed ends the application but `quit`.
+// lines are reported and skipped; nothing typed ends the application but `quit`; `help` lists the
+// commands.
+//
+// By default it writes a log: each screen after a timestamped heading, each message on a line.
+// Given a TerminalScreen it draws in place instead, and reads a terminal key by key so that the
+// line being typed shows below the screen.
 class OperatorConsole {
  public:
   static constexpr Duration kScreenInterval = milliseconds(250);
 
-  OperatorConsole(std::ostream& out, OperatorRunner& runner);
+  OperatorConsole(std::ostream& out, OperatorRunner& runner,
+                  std::unique_ptr<TerminalScreen> inPlace = nullptr);
   ~OperatorConsole();
   OperatorConsole(const OperatorConsole&) = delete;
   OperatorConsole& operator=(const OperatorConsole&) = delete;
@@ -37,10 +45,14 @@ class OperatorConsole {
 
  private:
   void readAvailable();
+  void editLine(const char* keys, std::size_t count);
   void handleLine(const std::string& line);
 
   std::ostream& out_;
   OperatorRunner& runner_;
+  std::unique_ptr<TerminalScreen> inPlace_;
+  bool keyByKey_ = false;  // the terminal's own line editing is off while we read it
+  int escape_ = 0;         // bytes of an escape sequence still to skip
   std::string shown_;
   std::optional<std::uint64_t> lookedAt_;  // the screen's change count when last looked at
   TimePoint origin_;

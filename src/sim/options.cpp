@@ -27,11 +27,13 @@ std::optional<int> portNumber(const std::string& text) {
 }  // namespace
 
 std::string usageText() {
-  return "Usage: devizevivod [--device FILE] [--script FILE] [--virtual-time] [--port N]\n"
+  return "Usage: devizevivod [--device FILE] [--script FILE] [--virtual-time] [--port N] [--log]\n"
          "\n"
          "Runs the diagnostics application on a simulated device. The application's console\n"
          "goes to stdout; the screen, whenever it changes, and the permission prompts go to\n"
-         "stderr, and operator commands are read from the terminal.\n"
+         "stderr, and operator commands are read from the terminal (type help for the list).\n"
+         "On a terminal the screen is drawn in place, with the messages and the line being\n"
+         "typed below it; otherwise stderr is a log of each screen with its time.\n"
          "\n"
          "Options:\n"
          "  --device FILE   the device profile (JSON); a bare name such as \"ipad\" is looked\n"
@@ -42,6 +44,7 @@ std::string usageText() {
          "                  in moments) instead of following the clock\n"
          "  --port N        the port on 127.0.0.1 where the application waits for a station\n"
          "                  (default 2345)\n"
+         "  --log           keep the log of screens on a terminal too\n"
          "  --help          this text\n"
          "\n"
          "Operator commands (texts in double quotes; # starts a comment):\n" +
@@ -86,6 +89,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
       parsed.options.port = *port;
     } else if (name == "--virtual-time") {
       parsed.options.virtualTime = true;
+    } else if (name == "--log") {
+      parsed.options.log = true;
     } else if (name.rfind("-", 0) == 0) {
       return failure("unknown option '" + name + "'");
     } else {

@@ -12,6 +12,7 @@ struct Options {
   std::optional<std::string> scriptFile;  // --script FILE
   bool virtualTime = false;               // --virtual-time
   int port = 2345;                        // --port N: where the application listens for a station
+  bool log = false;  // --log: the operator console is a log even on a terminal
 };
 
 struct ParsedOptions {

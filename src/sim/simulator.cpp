@@ -1,5 +1,6 @@
 #include "sim/simulator.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -31,7 +32,11 @@ Simulator::Simulator(SimulatorSetup setup)
                                  [this] { commandsDone(); },
                                  // What the command acts on is on the console before it acts.
                                  [this](const OperatorCommand&) { console_.showScreenIfChanged(); }}),
-      console_(setup_.console ? *setup_.console : std::cerr, runner_) {}
+      console_(setup_.console ? *setup_.console : std::cerr, runner_,
+               setup_.drawInPlace
+                   ? std::make_unique<TerminalScreen>(setup_.console ? *setup_.console : std::cerr,
+                                                      setup_.rows, setup_.columns)
+                   : nullptr) {}
 
 void Simulator::commandFailed(const OperatorCommand& command, const std::string& why) {
   console_.say(command.source.where() + ": " + command.text + ": " + why);
@@ -109,6 +114,13 @@ int runSimulator(const Options& options, const std::function<void()>& startAppli
   applyProfile(profile);
   setup.terminal = STDIN_FILENO;
   setup.console = &std::cerr;
+  winsize size{};
+  if (!options.log && ::isatty(STDERR_FILENO) && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 &&
+      size.ws_row > 0) {
+    setup.drawInPlace = true;
+    setup.rows = size.ws_row;
+    setup.columns = size.ws_col;
+  }
   Simulator simulator(std::move(setup));
   return simulator.run(startApplication);
 }

@@ -17,6 +17,9 @@ struct SimulatorSetup {
   std::vector<OperatorCommand> script;  // run first; then the terminal's commands
   int terminal = 0;                     // the descriptor commands are typed on; -1: none
   std::ostream* console = nullptr;      // the operator console; none: stderr
+  // The console is a terminal of `rows` x `columns`: draw the screen in place instead of a log.
+  bool drawInPlace = false;
+  int rows = 24, columns = 80;
 };
 
 // The simulated device around the application on the installed main queue: it starts the

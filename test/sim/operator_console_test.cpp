@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/ui/driver.h"
@@ -145,6 +147,64 @@ TEST_F(OperatorConsoleTest, TypedLinesBecomeCommandsBadOnesAreReportedAndEndOfIn
   queue_.runUntilIdle();
   EXPECT_FALSE(console_.reading());
   EXPECT_NE(topAlert(), nullptr);
+}
+
+TEST_F(OperatorConsoleTest, HelpListsTheCommands) {
+  openPipe();
+  console_.startReading(pipe_[0]);
+  type("  help \n");
+  queue_.runUntilIdle();
+  const std::string out = taken();
+  EXPECT_THAT(out, StartsWith("Operator commands (texts in double quotes; # starts a comment):\n"));
+  EXPECT_THAT(out, HasSubstr("wait \"TEXT\" [MS]"));
+  EXPECT_FALSE(runner_.busy());
+}
+
+using TerminalConsoleTest = SimTest;
+
+// On a terminal the screen stays in the bottom rows and is drawn again there; the rows above
+// scroll for whatever else the terminal shows. The console reads the terminal key by key, so that
+// the line being typed shows under the screen, and puts the terminal back when it stops.
+TEST_F(TerminalConsoleTest, TheScreenIsDrawnInPlaceWithTheLineBeingTypedBelowIt) {
+  launchTinyApp();
+  int controller = -1, terminal = -1;
+  ASSERT_EQ(::openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+  termios before{};
+  ASSERT_EQ(::tcgetattr(terminal, &before), 0);
+  std::ostringstream out;
+  OperatorRunner runner;
+  {
+    OperatorConsole console(out, runner, std::make_unique<TerminalScreen>(out, 20, 40));
+    console.showScreenIfChanged();
+    const std::string first = std::exchange(out, std::ostringstream()).str();
+    EXPECT_THAT(first, StartsWith("\x1b[1;11r\x1b[11;1H\x1b" "7\x1b[12;1H\x1b[2K---- screen at"))
+        << "nine rows for the screen and what is below it, eleven to scroll";
+    EXPECT_THAT(first, HasSubstr("\x1b[20;1H\x1b[2K> \x1b" "8"));
+
+    console.startReading(terminal);
+    termios reading{};
+    ASSERT_EQ(::tcgetattr(terminal, &reading), 0);
+    EXPECT_EQ(reading.c_lflag & (ICANON | ECHO), 0u);
+    const std::string keys = "tap \"Presz\x7fs\x1b[D\"";
+    ASSERT_EQ(::write(controller, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    queue_.runUntil([&] { return out.str().find("> tap \"Press\"\x1b") != std::string::npos; },
+                    milliseconds(2000));
+    EXPECT_THAT(out.str(), HasSubstr("\x1b[20;1H\x1b[2K> tap \"Press\"\x1b" "8"))
+        << "a key taken back, a cursor key ignored";
+    EXPECT_FALSE(runner.busy());
+    ASSERT_EQ(::write(controller, "\r", 1), 1);
+    queue_.runUntil([&] { return out.str().rfind("> \x1b" "8") > out.str().rfind("> tap"); },
+                    milliseconds(2000));
+    advanceMs(500);
+    EXPECT_EQ(labelText(), "Pressed");
+    console.stopReading();
+  }
+  termios after{};
+  ASSERT_EQ(::tcgetattr(terminal, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag) << "the terminal's own settings are back";
+  EXPECT_THAT(out.str(), HasSubstr("\x1b[r\x1b[20;1H\r\n")) << "the whole terminal given back";
+  ::close(controller);
+  ::close(terminal);
 }
 
 }  // namespace

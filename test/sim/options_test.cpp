@@ -14,6 +14,7 @@ TEST(OptionsTest, EachOptionLandsInTheStruct) {
     std::optional<std::string> device, script;
     bool virtualTime;
     int port;
+    bool log = false;
   };
   const Case cases[] = {
       {{}, {}, {}, false, 2345},
@@ -23,6 +24,7 @@ TEST(OptionsTest, EachOptionLandsInTheStruct) {
       {{"--port", "4000"}, {}, {}, false, 4000},
       {{"--port=65535", "--port", "1"}, {}, {}, false, 1},
       {{"--device", "a.json", "--device", "b.json"}, "b.json", {}, false, 2345},
+      {{"--log", "--virtual-time"}, {}, {}, true, 2345, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -32,6 +34,7 @@ TEST(OptionsTest, EachOptionLandsInTheStruct) {
     EXPECT_EQ(parsed.options.scriptFile, c.script);
     EXPECT_EQ(parsed.options.virtualTime, c.virtualTime);
     EXPECT_EQ(parsed.options.port, c.port);
+    EXPECT_EQ(parsed.options.log, c.log);
   }
 }
 
@@ -68,8 +71,8 @@ TEST(OptionsTest, HelpEndsTheCommandLineWithTheUsageAndStatus0) {
   const ParsedOptions parsed = parseOptions(4, argv);
   EXPECT_EQ(parsed.exitStatus, 0);
   EXPECT_EQ(parsed.text, usageText());
-  for (const char* part : {"--device FILE", "--script FILE", "--virtual-time", "--port N", "--help",
-                           "wait \"TEXT\" [MS]", "answer allow|deny", "Exit status"}) {
+  for (const char* part : {"--device FILE", "--script FILE", "--virtual-time", "--port N", "--log",
+                           "--help", "wait \"TEXT\" [MS]", "answer allow|deny", "Exit status"}) {
     EXPECT_THAT(parsed.text, HasSubstr(part));
   }
 }

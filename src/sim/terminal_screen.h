@@ -1,0 +1,41 @@
+#pragma once
+
+#include <deque>
+#include <ostream>
+#include <string>
+
+namespace dvz {
+
+// The operator's terminal drawn in place. The bottom rows hold the screen (its heading first),
+// the latest messages and the line being typed, and are drawn again whenever one of them
+// changes; the rows above scroll as usual, for what else is written to the terminal (the
+// application's own lines when stdout is the same terminal, the command list of `help`).
+class TerminalScreen {
+ public:
+  static constexpr std::size_t kMessages = 6;
+
+  TerminalScreen(std::ostream& out, int rows, int columns);
+  ~TerminalScreen();
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+  void showScreen(const std::string& heading, const std::string& screen);
+  void addMessage(const std::string& line);
+  void showTyping(const std::string& typed);
+  // Text for the scrolling rows above.
+  void scrollOut(const std::string& text);
+  // Gives the whole terminal back, the cursor below the last drawing.
+  void finish();
+
+ private:
+  void draw();
+
+  std::ostream& out_;
+  int rows_, columns_;
+  std::string heading_, screen_, typed_;
+  std::deque<std::string> messages_;
+  int scrollRows_ = 0;  // the rows of the scrolling part, once set
+  bool finished_ = false;
+};
+
+}  // namespace dvz
