@@ -50,7 +50,11 @@ void ViewController::startManualTest(const std::string& name) {
   if (start) {
     beginAttempt();
     sendMessage(hostMessage(std::string(row->name), "Running"));
-    if (row->startsOnPresentedPage) {
+    if (row->startsOnPresentedPage &&
+        ManualViewController->presentingViewController().get() == this) {
+      // Still up from an earlier ending: presenting it again would be refused and never complete.
+      start(*this);
+    } else if (row->startsOnPresentedPage) {
       std::weak_ptr<ViewController> weak = self();
       const std::uint64_t attempt = currentAttempt();
       presentViewController(ManualViewController, true, [weak, attempt, start] {

@@ -279,6 +279,40 @@ class ViewController : public UIViewController,
   std::shared_ptr<UIButton> buttonOne;
   std::shared_ptr<UIButton> buttonTwo;
 
+  // Dead Pixel (dead_pixel_test.cpp): seven colours on a full-screen page, then the question.
+  void startDeadPixelTest();
+  void buttonActionDeadPixelButtonWithSender(UIButton& sender);
+  // The colour page's step `step` (0: red ... 6: black), and the question after the black step.
+  void showDeadPixelColour(const std::shared_ptr<UIViewController>& page, std::size_t step);
+  void checkDeadPixelQuestion(const std::shared_ptr<UIViewController>& page);
+  void askDeadPixelQuestion(const std::shared_ptr<UIViewController>& page);
+
+  // LCD Backlight (lcd_backlight_test.cpp): the brightness up and down in steps of 0.25.
+  void startLCDBacklightTest();
+  void incBrightness();
+  void decBrightness();
+  void buttonActionSkipBrightnessTestWithSender(UIButton& sender);
+  // The level update, queued: the bar, the label and the screen show bLevel as it is then.
+  void queueBrightnessLevelUpdate(const std::string& text);
+  void endLCDBacklightTest();
+
+  // Pinch Zoom (pinch_zoom_test.cpp): spread the centre picture to 200 x 200 points in 5 s.
+  void startPinchZoomTest();
+  void pinchGestureActionWithSender(UIPinchGestureRecognizer& sender);
+  void endPinchZoom();
+  void buttonActionSKipPinchZoomWithSender(UIButton& sender);
+
+  // Screen Damage (screen_damage_test.cpp): the operator's Yes or No, confirmed.
+  void startScreenDamageTest();
+  void buttonYesScreenDamageWithSender(UIButton& sender);
+  void buttonNoScreenDamageWithSender(UIButton& sender);
+  void skipScreenDamageWithSender(UIButton& sender);
+  void colorPulse(UIView& view);
+  // A box was tapped: `damaged` for the "Yes" box.
+  void selectScreenDamageBox(bool damaged);
+  void confirmScreenDamage(bool damaged);
+  void finishScreenDamage(const std::string& message, const std::string& record);
+
   // ======================================================================================
   // Audio, button and vibration tests (src/diagnostics/audio_buttons; initAudioButtonsFields)
   // ======================================================================================

@@ -12,7 +12,8 @@ const char* builtInProfileText() {
     "width": 390,
     "height": 844,
     "safeAreaInsets": { "top": 47, "left": 0, "bottom": 34, "right": 0 },
-    "topLayoutGuideLength": 20
+    "topLayoutGuideLength": 20,
+    "brightness": 0.5
   },
   "audio": {
     "outputVolume": 0.5

@@ -9,6 +9,7 @@
 #include "platform/motion/motion_hardware.h"
 #include "platform/motion/sensor_recorder_hardware.h"
 #include "platform/radios/telephony_hardware.h"
+#include "platform/ui/screen_hardware.h"
 #include "sim/device_names.h"
 
 namespace dvz {
@@ -25,7 +26,7 @@ const ProfileObject::Names<PermissionAnswer> kAnswers = {
     {"operator", PermissionAnswer::Operator},
 };
 
-void readScreen(ProfileObject& screen, SimulatedDevice&, DeviceInfo& d) {
+void readScreen(ProfileObject& screen, SimulatedDevice& hardware, DeviceInfo& d) {
   screen.readNumber("width", d.screenWidth, 1, 10000);
   screen.readNumber("height", d.screenHeight, 1, 10000);
   ProfileObject insets = screen.object("safeAreaInsets");
@@ -35,6 +36,7 @@ void readScreen(ProfileObject& screen, SimulatedDevice&, DeviceInfo& d) {
   insets.readNumber("right", d.safeAreaInsets.right, 0, 1000);
   insets.finish();
   screen.readNumber("topLayoutGuideLength", d.topLayoutGuideLength, 0, 1000);
+  screen.readNumber("brightness", hardware.get<ScreenHardware>().brightness, 0, 1);
 }
 
 void readAudio(ProfileObject& audio, SimulatedDevice& hardware, DeviceInfo&) {

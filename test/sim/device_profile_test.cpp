@@ -18,6 +18,7 @@
 #include "platform/motion/altimeter_hardware.h"
 #include "platform/motion/motion_hardware.h"
 #include "platform/motion/sensor_recorder_hardware.h"
+#include "platform/ui/screen_hardware.h"
 #include "sim/sim_error.h"
 #include "sim_fixture.h"
 
@@ -234,7 +235,7 @@ TEST_F(DeviceProfileTest, ApplyingAProfileKeepsWhatThePlatformRecordedItself) {
 TEST_F(DeviceProfileTest, AProfileNamesOnlyWhatDiffersFromTheBuiltInOne) {
   const DeviceProfile p = parseProfile(R"({
     "model": "iPhone8,4",
-    "screen": { "safeAreaInsets": { "top": 20 } },
+    "screen": { "safeAreaInsets": { "top": 20 }, "brightness": 0.25 },
     "permissions": {
       "camera": { "status": "denied" },
       "microphone": { "answer": "operator" },
@@ -247,6 +248,7 @@ TEST_F(DeviceProfileTest, AProfileNamesOnlyWhatDiffersFromTheBuiltInOne) {
   EXPECT_EQ(p.device.screenWidth, 390);
   EXPECT_EQ(p.device.safeAreaInsets.top, 20);
   EXPECT_EQ(p.device.safeAreaInsets.bottom, 34);
+  EXPECT_EQ(p.hardware.get<ScreenHardware>().brightness, 0.25);
   EXPECT_EQ(p.hardware.get<CaptureHardware>().cameraStatus, AVAuthorizationStatus::Denied);
   EXPECT_EQ(p.hardware.get<CaptureHardware>().cameraAnswer, PermissionAnswer::Allow);
   EXPECT_EQ(p.hardware.get<AudioHardware>().recordAnswer, PermissionAnswer::Operator);
@@ -273,6 +275,8 @@ TEST_F(DeviceProfileTest, ABadProfileGetsOneMessageNamingTheFileAndTheKey) {
        "p.json: 'screen.width' must be a number from 1 to 10000, not \"wide\""},
       {R"({"screen": {"height": 0}})",
        "p.json: 'screen.height' must be a number from 1 to 10000, not 0"},
+      {R"({"screen": {"brightness": 1.5}})",
+       "p.json: 'screen.brightness' must be a number from 0 to 1, not 1.5"},
       {R"({"audio": {"outputVolume": 1.5}})",
        "p.json: 'audio.outputVolume' must be a number from 0 to 1, not 1.5"},
       {R"({"permissions": {"camera": {"status": "maybe"}}})",

@@ -2,9 +2,20 @@
 
 #include "core/manual_test_registry.h"
 #include "core/view_controller.h"
+#include "diagnostics/camera_display/pinch_zoom_view.h"
+#include "platform/ui/image.h"
 
 namespace dvz {
 
-void registerCameraDisplayTests() {}
+void registerCameraDisplayTests() {
+  registerManualTestStart("Dead Pixel", [](ViewController& r) { r.startDeadPixelTest(); });
+  registerManualTestStart("LCD Backlight", [](ViewController& r) { r.startLCDBacklightTest(); });
+  registerManualTestStart("Pinch Zoom", [](ViewController& r) { r.startPinchZoomTest(); });
+  registerManualTestStart("Screen Damage", [](ViewController& r) { r.startScreenDamageTest(); });
+  registerPinchZoomNib();
+  for (const char* image : {"DeadPixel", "unchecked_", "checked_"}) {
+    UIImage::registerAssetName(image);
+  }
+}
 
 }  // namespace dvz

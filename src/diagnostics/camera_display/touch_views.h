@@ -16,9 +16,4 @@ class TouchSpotView : public UIView {
  public:
 };
 
-// The Pinch Zoom test's view, loaded from its nib.
-class PinchZoomView : public UIView {
- public:
-};
-
 }  // namespace dvz
