@@ -1,45 +1,43 @@
-// The display tests through the real executable on real time: a station sends the list, the
-// operator script resources/scripts/display-tests.txt taps, waits and pinches through Dead Pixel,
-// LCD Backlight, Pinch Zoom and Screen Damage, and the run ends after grading.
+// The display tests through the real executable on virtual time, with the station in a process of
+// its own: the station sends the list, the operator script resources/scripts/display-tests.txt
+// taps, waits and pinches through Dead Pixel, LCD Backlight, Pinch Zoom and Screen Damage, and the
+// run ends after grading.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/pt_manager.h"
 #include "support/device_process.h"
-#include "support/station.h"
+#include "support/station_process.h"
 
 namespace dvz {
 namespace {
 
-using std::chrono::milliseconds;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 TEST(DisplayEndToEnd, TheFourDisplayTestsRunToTheEndOfTheRun) {
-  DeviceProcess device;
-  Station station;
   const int port = DeviceProcess::freePort();
-  ASSERT_TRUE(
-      device.start({"--port", std::to_string(port), "--script",
-                    std::string(DEVIZE_SOURCE_DIR) + "/resources/scripts/display-tests.txt"}));
-  ASSERT_TRUE(station.connect(port, milliseconds(3000)));
-  ASSERT_EQ(station.readMessage(milliseconds(5000)), getAllTestsMessage);
-  const std::string list =
-      "M_Dead Pixel#M_LCD Backlight#M_Pinch Zoom#M_Screen Damage#G_Overall Grading#";
-  ASSERT_TRUE(
-      station.sendFrame(testListFrameType, 0, std::vector<std::uint8_t>(list.begin(), list.end())));
+  StationProcess station;
+  ASSERT_TRUE(station.start(
+      port, "M_Dead Pixel#M_LCD Backlight#M_Pinch Zoom#M_Screen Damage#G_Overall Grading#"));
+  DeviceProcess device;
+  ASSERT_TRUE(device.start(
+      {"--virtual-time", "--port", std::to_string(port), "--script",
+       std::string(DEVIZE_SOURCE_DIR) + "/resources/scripts/display-tests.txt"}));
 
-  std::vector<std::string> messages;
-  while (auto message = station.readMessage(milliseconds(25'000))) messages.push_back(*message);
-  EXPECT_TRUE(station.deviceClosed()) << device.stderrText();
-  EXPECT_THAT(messages,
-              ElementsAre("*%Hello#Dead Pixel#Running#%*", "*%Hello#Dead Pixel#pass#%*",
-                          "*%Hello#LCD Backlight#Running#%*", "*%Hello#LCD Backlight#pass#%*",
-                          "*%Hello#Pinch Zoom#Running#%*", "*%Hello#Pinch Zoom#Pass#%*",
-                          "*%Hello#Screen Damage#Running#%*", "*%Hello#Screen Damage#pass#%*",
-                          "*%Hello#Overall Grading#A#%*", "*%Hello#AllTestDone#pass#%*"))
+  const auto log = station.finish(milliseconds(20'000));
+  ASSERT_TRUE(log) << device.stderrText();
+  EXPECT_EQ(log->failure, "");
+  EXPECT_TRUE(log->deviceClosed);
+  EXPECT_THAT(log->messages,
+              ElementsAre(getAllTestsMessage, "*%Hello#Dead Pixel#Running#%*",
+                          "*%Hello#Dead Pixel#pass#%*", "*%Hello#LCD Backlight#Running#%*",
+                          "*%Hello#LCD Backlight#pass#%*", "*%Hello#Pinch Zoom#Running#%*",
+                          "*%Hello#Pinch Zoom#Pass#%*", "*%Hello#Screen Damage#Running#%*",
+                          "*%Hello#Screen Damage#pass#%*", "*%Hello#Overall Grading#A#%*",
+                          "*%Hello#AllTestDone#pass#%*"))
       << device.stderrText();
-  EXPECT_EQ(device.wait(milliseconds(3000)), 0);
+  EXPECT_EQ(device.wait(std::chrono::milliseconds(5000)), 0) << device.stderrText();
   // The operator saw the colours fill the screen and the backlight change.
   const std::string console = device.stderrText();
   EXPECT_THAT(console, HasSubstr("screen filled with gray\n"));
