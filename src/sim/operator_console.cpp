@@ -74,7 +74,9 @@ bool readKeyByKey(int fd) {
   gKeyByKeyFd = fd;
   static const bool once = [] {
     std::atexit(restoreTerminal);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, restoreTerminalAndDie);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) {
+      std::signal(signal, restoreTerminalAndDie);
+    }
     return true;
   }();
   (void)once;
