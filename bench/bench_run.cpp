@@ -119,12 +119,12 @@ void BM_WholeScriptedRun(benchmark::State& state) {
     MainQueue queue(std::make_unique<VirtualClock>());
     MainQueue::install(&queue);
     resetPlatformAndApplication();
-    registerStandInTests();
     std::string list;
     for (const char* name : kManualTests) list += std::string("M_") + name + "#";
     list += "G_Charger#G_Overall Grading#";
     receivedTestList() = list;  // as delivered by the station during the start-up
-    const bool ran = runOnce(state, queue, manualScript(), totals);
+    // After the launch, which registers the real tests, so that the stand-ins take their place.
+    const bool ran = runOnce(state, queue, manualScript(), totals, registerStandInTests);
     resetPlatformAndApplication();
     MainQueue::install(nullptr);
     if (!ran) break;
