@@ -76,7 +76,11 @@ void AutomaticTestViewController::viewDidLoad() {
 }
 
 void AutomaticTestViewController::buildTestRows() {
-  const std::vector<std::string> names = sharedViewController()->AutoMaticTest;
+  // One copy of the list serves every row's image step, so that the rows cost memory in
+  // proportion to the list.
+  const auto shared =
+      std::make_shared<const std::vector<std::string>>(sharedViewController()->AutoMaticTest);
+  const std::vector<std::string>& names = *shared;
   for (std::size_t i = 0; i + 1 < names.size(); ++i) {
     auto views = loadNibNamed(kAutomaticTestsViewNib, nullptr);
     auto row = views.empty() ? nullptr : std::dynamic_pointer_cast<AutomaticTestsView>(views[0]);
@@ -84,8 +88,8 @@ void AutomaticTestViewController::buildTestRows() {
     testView.push_back(row);
     if (automaticStackView) automaticStackView->addArrangedSubview(row);
     row->autoTestsViewNameLabel->setText(names[i]);
-    dispatchAsync([screen = self(), index = static_cast<long>(i), names] {
-      screen->setRowImage(index, names);
+    dispatchAsync([screen = self(), index = static_cast<long>(i), shared] {
+      screen->setRowImage(index, *shared);
     });
   }
 }
