@@ -42,6 +42,7 @@ class DeviceProcess {
   std::string stderrText() const;
   std::vector<std::string> stdoutLines() const;
   bool running() const { return pid_ > 0 && !status_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -20,6 +20,7 @@ namespace dvz {
 
 void resetPlatform() {
   Console::setEcho(false);
+  Console::setRecording(true);
   Console::clear();
   currentDeviceInfo() = DeviceInfo{};
   UIApplication::sharedApplication().resetForTesting();

@@ -13,10 +13,14 @@ bool& echo() {
   static bool on = true;
   return on;
 }
+bool& recording() {
+  static bool on = false;
+  return on;
+}
 }  // namespace
 
 void Console::print(const std::string& line) {
-  captured().push_back(line);
+  if (recording()) captured().push_back(line);
   if (echo()) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -27,6 +31,7 @@ void Console::print(const std::string& line) {
 const std::vector<std::string>& Console::lines() { return captured(); }
 void Console::clear() { captured().clear(); }
 void Console::setEcho(bool on) { echo() = on; }
+void Console::setRecording(bool on) { recording() = on; }
 bool Console::contains(const std::string& line) {
   const auto& l = captured();
   return std::find(l.begin(), l.end(), line) != l.end();

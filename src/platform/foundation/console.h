@@ -5,17 +5,20 @@
 
 namespace dvz {
 
-// The application's console (NSLog/print). Every line goes to stdout unless muted; tests capture
-// the lines to assert on them.
+// The application's console (NSLog/print). Every line goes to stdout unless muted. The lines are
+// kept only while recording is on, which tests switch on to assert on them: a running device
+// keeps nothing of what it printed, however long it runs and however much stations send.
 class Console {
  public:
   static void print(const std::string& line);
-  // Captured lines since the last clear (always recorded).
+  // Lines recorded since the last clear.
   static const std::vector<std::string>& lines();
   static void clear();
   // Whether lines are also written to stdout (on by default; tests turn it off).
   static void setEcho(bool echo);
-  // True when some captured line equals `line`.
+  // Whether printed lines are kept for lines() and contains() (off by default; tests turn it on).
+  static void setRecording(bool record);
+  // True when some recorded line equals `line`.
   static bool contains(const std::string& line);
 };
 
