@@ -43,7 +43,21 @@ const char* builtInProfileText() {
   },
   "battery": { "state": "unplugged" },
   "memory": { "physicalBytes": 4294967296 },
-  "cellular": { "radioAccessTechnology": "LTE" },
+  "cellular": {
+    "radioAccessTechnology": "LTE",
+    "carrier": {
+      "name": "Devezo Mobile",
+      "allowsVOIP": true,
+      "isoCountryCode": "us",
+      "mobileCountryCode": "310",
+      "mobileNetworkCode": "260"
+    }
+  },
+  "wifi": {
+    "network": { "name": "Devezo Lab", "accessPoint": "a4:2b:8c:10:00:01" },
+    "networkInfoWithheld": false
+  },
+  "proximity": { "sensor": true },
   "storage": {
     "documentsFolder": true,
     "diskFull": false,

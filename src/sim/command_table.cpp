@@ -4,6 +4,7 @@
 #include "sim/device_commands.h"
 #include "sim/display_commands.h"
 #include "sim/grading_commands.h"
+#include "sim/radio_commands.h"
 
 namespace dvz {
 
@@ -32,7 +33,8 @@ std::vector<CommandDefinition> makeTable() {
       {"quit", "quit", "end the application", parseQuitCommand},
   };
   // Each later family of commands keeps its rows beside its own steps.
-  for (const auto* family : {&gradingCommands(), &deviceCommands(), &displayCommands()}) {
+  for (const auto* family :
+       {&gradingCommands(), &deviceCommands(), &displayCommands(), &radioCommands()}) {
     table.insert(table.end(), family->begin(), family->end());
   }
   return table;

@@ -61,6 +61,24 @@ void ProfileObject::readText(const char* key, std::string& out) {
   out = v->get<std::string>();
 }
 
+void ProfileObject::readTextOrNull(const char* key, std::optional<std::string>& out) {
+  const auto* v = take(key);
+  if (!v) return;
+  if (v->is_null()) {
+    out.reset();
+    return;
+  }
+  if (!v->is_string()) fail(key, "a text in double quotes or null", *v);
+  out = v->get<std::string>();
+}
+
+bool ProfileObject::takeNull(const char* key) {
+  auto it = value_.find(key);
+  if (it == value_.end() || !it->is_null()) return false;
+  read_.insert(key);
+  return true;
+}
+
 void ProfileObject::readBool(const char* key, bool& out) {
   const auto* v = take(key);
   if (!v) return;

@@ -31,6 +31,10 @@ class ProfileObject {
   bool has(const char* key) const { return value_.contains(key); }
 
   void readText(const char* key, std::string& out);
+  // A text, or null for none.
+  void readTextOrNull(const char* key, std::optional<std::string>& out);
+  // True, and the key read, when it holds null.
+  bool takeNull(const char* key);
   void readBool(const char* key, bool& out);
   void readNumber(const char* key, double& out, double min, double max);
   void readNumber(const char* key, float& out, double min, double max);

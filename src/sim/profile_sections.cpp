@@ -9,6 +9,7 @@
 #include "platform/motion/motion_hardware.h"
 #include "platform/motion/sensor_recorder_hardware.h"
 #include "platform/radios/telephony_hardware.h"
+#include "platform/radios/wifi_hardware.h"
 #include "platform/ui/screen_hardware.h"
 #include "sim/device_names.h"
 
@@ -87,11 +88,47 @@ void readMemory(ProfileObject& memory, SimulatedDevice&, DeviceInfo& device) {
   memory.readWholeNumber("physicalBytes", device.physicalMemory, 0, kMostMemoryBytes);
 }
 
-// null: no SIM.
+// The subscriber's provider; each of its texts may be null (not known).
+void readCarrier(ProfileObject& carrier, CTCarrier& out) {
+  carrier.readTextOrNull("name", out.carrierName);
+  carrier.readBool("allowsVOIP", out.allowsVOIP);
+  carrier.readTextOrNull("isoCountryCode", out.isoCountryCode);
+  carrier.readTextOrNull("mobileCountryCode", out.mobileCountryCode);
+  carrier.readTextOrNull("mobileNetworkCode", out.mobileNetworkCode);
+}
+
+// null: no SIM, or no provider known.
 void readCellular(ProfileObject& cellular, SimulatedDevice& hardware, DeviceInfo&) {
-  cellular.readNameOrNull("radioAccessTechnology",
-                          hardware.get<TelephonyHardware>().radioAccessTechnology,
+  TelephonyHardware& radio = hardware.get<TelephonyHardware>();
+  cellular.readNameOrNull("radioAccessTechnology", radio.radioAccessTechnology,
                           radioTechnologyNames());
+  if (cellular.takeNull("carrier")) {
+    radio.carrier.reset();
+  } else if (cellular.has("carrier")) {
+    if (!radio.carrier) radio.carrier.emplace();
+    ProfileObject carrier = cellular.object("carrier");
+    readCarrier(carrier, *radio.carrier);
+    carrier.finish();
+  }
+}
+
+// The network the device is joined to (null: none), and whether the platform names it.
+void readWiFi(ProfileObject& wifi, SimulatedDevice& hardware, DeviceInfo&) {
+  WiFiHardware& radio = hardware.get<WiFiHardware>();
+  if (wifi.takeNull("network")) {
+    radio.network.reset();
+  } else if (wifi.has("network")) {
+    if (!radio.network) radio.network.emplace();
+    ProfileObject network = wifi.object("network");
+    network.readText("name", radio.network->name);
+    network.readText("accessPoint", radio.network->address);
+    network.finish();
+  }
+  wifi.readBool("networkInfoWithheld", radio.networkInfoWithheld);
+}
+
+void readProximity(ProfileObject& proximity, SimulatedDevice& hardware, DeviceInfo&) {
+  proximity.readBool("sensor", hardware.get<UIDeviceHardware>().hasProximitySensor);
 }
 
 void readStorage(ProfileObject& storage, SimulatedDevice& hardware, DeviceInfo&) {
@@ -172,6 +209,8 @@ const std::vector<ProfileSection>& profileSections() {
       {"battery", readBattery},
       {"memory", readMemory},
       {"cellular", readCellular},
+      {"wifi", readWiFi},
+      {"proximity", readProximity},
       {"storage", readStorage},
       {"permissions", readPermissions},
   };

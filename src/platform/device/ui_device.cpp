@@ -16,7 +16,10 @@ UIDevice& UIDevice::currentDevice() {
   return device;
 }
 
-void UIDevice::resetForTesting() { currentDevice().monitoring_ = false; }
+void UIDevice::resetForTesting() {
+  currentDevice().monitoring_ = false;
+  currentDevice().proximityMonitoring_ = false;
+}
 
 std::string UIDevice::systemVersion() const { return currentDeviceInfo().systemVersion; }
 
@@ -27,6 +30,23 @@ void UIDevice::setBatteryMonitoringEnabled(bool enabled) {
 
 UIDeviceBatteryState UIDevice::batteryState() const {
   return monitoring_ ? hardware().batteryState : UIDeviceBatteryState::Unknown;
+}
+
+void UIDevice::setProximityMonitoringEnabled(bool enabled) {
+  hardware().proximityMonitoringCalls.push_back(enabled);
+  proximityMonitoring_ = enabled && hardware().hasProximitySensor;
+}
+
+bool UIDevice::proximityState() const { return proximityMonitoring_ && hardware().objectNear; }
+
+void UIDeviceHardware::setObjectNear(bool near) {
+  UIDevice& device = UIDevice::currentDevice();
+  const bool before = device.proximityState();
+  hardware().objectNear = near;
+  if (device.proximityState() != before) {
+    NSNotificationCenter::defaultCenter().post(UIDeviceProximityStateDidChangeNotification,
+                                               &device);
+  }
 }
 
 NSProcessInfo& NSProcessInfo::processInfo() {

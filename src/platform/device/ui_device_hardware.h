@@ -6,14 +6,26 @@
 
 namespace dvz {
 
-// The battery of the simulated device: set from the device profile and by the operator, never by
-// the application, which reaches it only through UIDevice.
+// The battery and the proximity sensor of the simulated device: set from the device profile and by
+// the operator, never by the application, which reaches them only through UIDevice.
 struct UIDeviceHardware {
   UIDeviceBatteryState batteryState = UIDeviceBatteryState::Unplugged;
   // Every setBatteryMonitoringEnabled: call, in order (tests).
   std::vector<bool> monitoringCalls;
 
-  void keepRecorded(UIDeviceHardware& live) { monitoringCalls = std::move(live.monitoringCalls); }
+  bool hasProximitySensor = true;
+  bool objectNear = false;
+  // Every setProximityMonitoringEnabled: call, in order (tests).
+  std::vector<bool> proximityMonitoringCalls;
+
+  void keepRecorded(UIDeviceHardware& live) {
+    monitoringCalls = std::move(live.monitoringCalls);
+    proximityMonitoringCalls = std::move(live.proximityMonitoringCalls);
+  }
+
+  // An object comes near the proximity sensor or goes away; while monitoring is on, a change of
+  // the state posts UIDeviceProximityStateDidChangeNotification at once.
+  static void setObjectNear(bool near);
 };
 
 }  // namespace dvz

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <functional>
 
 #include "platform/dispatch/main_queue.h"
@@ -24,6 +25,9 @@ class NSTimer {
     id_ = 0;
   }
   bool isValid() const { return id_ != 0; }
+
+  // What the timer carries for its action to read.
+  std::any userInfo;
 
  private:
   TaskId id_ = 0;

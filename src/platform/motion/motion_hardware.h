@@ -38,6 +38,10 @@ struct MotionHardware {
   // delivers nothing more.
   static void setBehaviour(CMMotionStream stream, CMSensorBehaviour behaviour);
   static void setAvailable(CMMotionStream stream, bool available);
+  // The device is turned and held still: the accelerometer reads `gravity` (nothing else moves
+  // it) and device motion reads the new attitude and gravity. Every running stream that has had
+  // its first sample takes one at once; those with a handler hand it over as well.
+  static void turnTo(const CMAcceleration& gravity, const CMAttitude& attitude);
 };
 
 }  // namespace dvz

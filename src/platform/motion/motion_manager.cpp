@@ -216,6 +216,27 @@ void MotionHardware::setBehaviour(CMMotionStream stream, CMSensorBehaviour behav
   }
 }
 
+void MotionHardware::turnTo(const CMAcceleration& gravity, const CMAttitude& attitude) {
+  MotionHardware& sim = hardware();
+  sim.gravity = gravity;
+  sim.acceleration = gravity;
+  sim.attitude = attitude;
+  // A handler may stop or destroy managers, this one or others, as it hears the sample.
+  const std::vector<CMMotionManager*> managers = liveManagers();
+  for (CMMotionManager* manager : managers) {
+    for (CMMotionStream stream : {CMMotionStream::Accelerometer, CMMotionStream::DeviceMotion}) {
+      if (std::find(liveManagers().begin(), liveManagers().end(), manager) ==
+          liveManagers().end()) {
+        break;
+      }
+      const CMMotionManager::Stream& s = manager->streams_[CMMotionManager::index(stream)];
+      if (s.active && s.sampling && sim.sensor(stream).behaviour != CMSensorBehaviour::Silent) {
+        manager->sample(stream);
+      }
+    }
+  }
+}
+
 void MotionHardware::setAvailable(CMMotionStream stream, bool available) {
   hardware().sensor(stream).available = available;
   if (available) return;

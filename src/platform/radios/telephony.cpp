@@ -9,4 +9,10 @@ std::optional<std::string> CTTelephonyNetworkInfo::currentRadioAccessTechnology(
   return simulatedHardware<TelephonyHardware>().radioAccessTechnology;
 }
 
+std::shared_ptr<const CTCarrier> CTTelephonyNetworkInfo::subscriberCellularProvider() const {
+  const auto& carrier = simulatedHardware<TelephonyHardware>().carrier;
+  if (!carrier) return nullptr;
+  return std::make_shared<const CTCarrier>(*carrier);
+}
+
 }  // namespace dvz

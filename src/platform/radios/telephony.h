@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,11 +21,25 @@ inline const std::string CTRadioAccessTechnologyLTE = "CTRadioAccessTechnologyLT
 inline const std::string CTRadioAccessTechnologyNRNSA = "CTRadioAccessTechnologyNRNSA";
 inline const std::string CTRadioAccessTechnologyNR = "CTRadioAccessTechnologyNR";
 
-// CTTelephonyNetworkInfo: what the cellular radio is attached with right now.
+// CTCarrier: the subscriber's cellular provider as the SIM describes it; any of its texts may be
+// missing.
+struct CTCarrier {
+  std::optional<std::string> carrierName;
+  std::optional<std::string> isoCountryCode;     // ISO 3166-1 alpha-2, lower case
+  std::optional<std::string> mobileCountryCode;  // MCC
+  std::optional<std::string> mobileNetworkCode;  // MNC
+  bool allowsVOIP = false;
+  bool operator==(const CTCarrier&) const = default;
+};
+
+// CTTelephonyNetworkInfo: what the cellular radio is attached with right now. Each call reads the
+// radio afresh.
 class CTTelephonyNetworkInfo {
  public:
   // None without a SIM or without a cellular network.
   std::optional<std::string> currentRadioAccessTechnology() const;
+  // None without a SIM, or when the provider is not known.
+  std::shared_ptr<const CTCarrier> subscriberCellularProvider() const;
 };
 
 }  // namespace dvz

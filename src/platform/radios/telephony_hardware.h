@@ -12,6 +12,8 @@ namespace dvz {
 struct TelephonyHardware {
   // None: no SIM, or no cellular network.
   std::optional<std::string> radioAccessTechnology = CTRadioAccessTechnologyLTE;
+  // None: no provider is known (no SIM).
+  std::optional<CTCarrier> carrier = CTCarrier{"Devezo Mobile", "us", "310", "260", true};
 };
 
 }  // namespace dvz

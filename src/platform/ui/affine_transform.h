@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <ostream>
 
 namespace dvz {
@@ -19,6 +20,11 @@ inline CGAffineTransform CGAffineTransformMakeScale(double sx, double sy) {
 // `t` followed by a scale (CGAffineTransformScale).
 inline CGAffineTransform CGAffineTransformScale(const CGAffineTransform& t, double sx, double sy) {
   return {t.a * sx, t.b * sx, t.c * sy, t.d * sy, t.tx, t.ty};
+}
+
+// A rotation by `angle` radians (CGAffineTransformMakeRotation).
+inline CGAffineTransform CGAffineTransformMakeRotation(double angle) {
+  return {std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 0, 0};
 }
 
 inline std::ostream& operator<<(std::ostream& os, const CGAffineTransform& t) {
