@@ -23,6 +23,7 @@
 #include "platform/ui/collection_view_data_source.h"
 #include "platform/ui/image_picker_delegate.h"
 #include "platform/ui/picker_view.h"
+#include "platform/ui/table_view_data_source.h"
 #include "platform/ui/view_controller.h"
 
 namespace dvz {
@@ -61,6 +62,8 @@ class UITableView;
 class UITouch;
 class VolumeKeyView;
 class NSLayoutConstraint;
+class NFCNDEFReaderSession;
+struct NSNotification;
 
 // The runner screen, and the one object that holds the state of a run: the parsed lists, the
 // records, the position in the manual chain, the manual-test page and every manual test's fields.
@@ -80,7 +83,9 @@ class ViewController : public UIViewController,
                        public UIPickerViewDelegate,
                        public CBPeripheralDelegate,
                        public AVAudioRecorderDelegate,
-                       public AVCaptureFileOutputRecordingDelegate {
+                       public AVCaptureFileOutputRecordingDelegate,
+                       public UITableViewDataSource,
+                       public UITableViewDelegate {
  public:
   // The per-test Skip button (core/main_skip_button.h): carries the list name of the test it
   // skips and the test's icon.
@@ -372,6 +377,73 @@ class ViewController : public UIViewController,
   std::shared_ptr<UIImageView> proximityImageCenter;
   std::string networkName;
   std::string macAddress;
+
+  // The tests of the radios and sensors that the page shows (wifi_test.cpp,
+  // carrier_signal_test.cpp, auto_rotation_test.cpp, proximity_sensor_test.cpp,
+  // light_sensor_test.cpp, nfc_test.cpp).
+  void startWiFiTest();
+  void showWiFiLoading(const std::shared_ptr<UIButton>& icon);
+  void showWiFiResult(bool joined);
+  void askWiFiVerdict();
+  void openWiFiSettings();
+  void skipWiFiTest();
+  void endWiFiAutoPass(const std::shared_ptr<UIImageView>& image);
+  // The Wi-Fi query may run: the test's own, or one on the return while the test waits for the
+  // operator to join a network. Any other return leaves the test alone.
+  bool wifiQueryDue = false;
+  std::shared_ptr<UIAlertController> wifiNotJoinedAlert;  // while it is up
+  void showWiFiNotJoinedAlert();
+
+  void startCarrierSignalTest();
+  void buttonActionCarrierDoneWithSender(UIButton& sender);
+  std::int64_t tableView_numberOfRowsInSection(UITableView& tableView,
+                                               std::int64_t section) override;
+  std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(
+      UITableView& tableView, const NSIndexPath& indexPath) override;
+  double tableView_heightForRowAtIndexPath(UITableView& tableView,
+                                           const NSIndexPath& indexPath) override;
+
+  void startAutoRotationTest();
+  void sensor_timerWithSender(NSTimer& sender);
+  void endAutoRotation();
+  void skipAutoRotationWithSender(UIButton& sender);
+  // The sampler and both motion streams stop.
+  void stopAutoRotationSensors();
+  // No accelerometer or no device motion: "NA", once the start has returned.
+  void endAutoRotationNotAvailable(const std::shared_ptr<UIImageView>& arrow);
+
+  void startProximitySensorTest();
+  void proximityChanged(const NSNotification& notification);
+  void endProximityTest();
+  void skipProximityTestWithSender(UIButton& sender);
+  // Monitoring off and the observer gone.
+  void stopProximityMonitoring();
+
+  void startLightSensorTest();
+  void LightSensor_timer_action();
+  void Brightness_Change();
+  void skipLightSensorTestWithSender(UIButton& sender);
+  void endLightSensorCountdown();
+  // The brightness saved at the start comes back, once.
+  void restoreLightSensorBrightness();
+
+  void startNFCTest();
+  void buttonActionNFCWithSender(UIButton& sender);
+  void readerSessionDidBecomeActive(NFCNDEFReaderSession& session) override;
+  void readerSession_didDetectNDEFs(NFCNDEFReaderSession& session,
+                                    const std::vector<NFCNDEFMessage>& messages) override;
+  void readerSession_didInvalidateWithError(NFCNDEFReaderSession& session,
+                                            const NSError& error) override;
+  // The session of the current attempt; callbacks of any other do nothing.
+  std::weak_ptr<NFCNDEFReaderSession> nfcSession;
+
+  // The retry alert of the Light Sensor, NFC and Proximity Sensor tests: "Do you want to retry?"
+  // with "Yes" and "No", each answering only for the attempt that asked.
+  std::shared_ptr<UIAlertController> makeRetryAlert(const std::string& title,
+                                                    std::function<void(ViewController&)> yes,
+                                                    std::function<void(ViewController&)> no);
+  // Takes every image view among the page's direct subviews off the page.
+  void removePageImageViews();
 
   // The location-authorisation callback: the start-up chain's answer and the GPS test's.
   void locationManager_didChangeAuthorizationStatus(CLLocationManager& manager,

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/radios/nfc_hardware.h"
 #include "platform/ui/application.h"
 #include "platform/ui/driver.h"
 #include "platform/ui/render.h"
@@ -63,6 +64,8 @@ std::string operatorScreen() {
   drawn = renderScreen();
   if (const std::string fill = fillLine(); !fill.empty()) drawn.insert(drawn.find('\n') + 1, fill);
   drawn += deviceLine();
+  // The system's sheet over the application while an NFC reader session scans.
+  if (auto sheet = NFCHardware::sheetText()) drawn += "NFC reader sheet: " + *sheet + "\n";
   for (const PermissionPrompt& prompt : PermissionPrompts::allPending()) {
     drawn += renderPermissionPrompt(prompt);
   }

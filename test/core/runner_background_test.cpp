@@ -37,9 +37,6 @@ class RunnerBackgroundTest : public AppTest {
     sensorTestHooks().recheckGPSOnForeground = [this](ViewController&) {
       calls_.push_back("recheckGPSOnForeground");
     };
-    sensorTestHooks().buttonActionwifi = [this](ViewController&) {
-      calls_.push_back("buttonActionwifi");
-    };
     sensorTestHooks().startFingerprintSensorTest = [this](ViewController&) {
       calls_.push_back("startFingerprintSensorTest");
     };
@@ -158,7 +155,6 @@ TEST_F(RunnerBackgroundTest, OtherTestsAreCheckedByTheirExactTitle) {
   const std::string faceWaiting =
       "Please show the face id to the front camera, which is saved to the device.";
   const Case cases[] = {
-      {"WIFI re-reads the network", "WIFI", "Checking Wi-Fi status...", nullptr, {"buttonActionwifi"}},
       {"the list name WiFi does nothing", "WiFi", "", nullptr, {}},
       {"fingerprint still waiting is left alone", "Fingerprint Sensor", fingerprintWaiting, nullptr, {}},
       {"fingerprint after settings starts again", "Fingerprint Sensor", "No fingerprint enrolled.",

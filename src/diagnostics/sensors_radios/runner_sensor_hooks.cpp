@@ -15,10 +15,6 @@ void ViewController::startFingerprintSensorTest() {
   if (sensorTestHooks().startFingerprintSensorTest) sensorTestHooks().startFingerprintSensorTest(*this);
 }
 
-void ViewController::buttonActionwifi() {
-  if (sensorTestHooks().buttonActionwifi) sensorTestHooks().buttonActionwifi(*this);
-}
-
 void ViewController::centralManagerDidUpdateState(CBCentralManager&) {
   if (sensorTestHooks().centralManagerDidUpdateState) {
     sensorTestHooks().centralManagerDidUpdateState(*this);

@@ -12,7 +12,6 @@ class UIView;
 // calls do nothing unless a stand-in is installed here (tests install their own).
 struct SensorTestHooks {
   std::function<void(ViewController&)> startFingerprintSensorTest;
-  std::function<void(ViewController&)> buttonActionwifi;
   std::function<void(ViewController&)> centralManagerDidUpdateState;
   std::function<void(ViewController&)> recheckGPSOnForeground;
   std::function<void(ViewController&, const std::shared_ptr<UIView>&)> failGPSTest;

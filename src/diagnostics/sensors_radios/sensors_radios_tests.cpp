@@ -2,9 +2,27 @@
 
 #include "core/manual_test_registry.h"
 #include "core/view_controller.h"
+#include "diagnostics/sensors_radios/carrier_signal_table_view_cell.h"
+#include "platform/ui/image.h"
 
 namespace dvz {
 
-void registerSensorsRadiosTests() {}
+void registerSensorsRadiosTests() {
+  registerManualTestStart("WiFi", [](ViewController& r) { r.startWiFiTest(); });
+  registerManualTestStart("Carrier Signal", [](ViewController& r) { r.startCarrierSignalTest(); });
+  registerManualTestStart("Auto Rotation", [](ViewController& r) { r.startAutoRotationTest(); });
+  registerManualTestStart("Proximity Sensor",
+                          [](ViewController& r) { r.startProximitySensorTest(); });
+  registerManualTestStart("Light Sensor", [](ViewController& r) { r.startLightSensorTest(); });
+  registerManualTestStart("NFC", [](ViewController& r) { r.startNFCTest(); });
+  registerCarrierSignalTableViewCellNib();
+  for (const char* image :
+       {"wifi", "wifi_pass", "arrow_up", "proximity", "proximity_Sensor", "Proximity_Sensorpass",
+        "Proximity_Sensorfail", "light_sensor_pass", "light_sensor_fail", "NFC_icon", "NFC_pass",
+        "NFC_fail"}) {
+    UIImage::registerAssetName(image);
+  }
+  UIImage::registerAssetName("loading", {150, 150});
+}
 
 }  // namespace dvz

@@ -10,11 +10,10 @@
 #include "platform/ui/index_path.h"
 #include "platform/ui/label.h"
 #include "platform/ui/nib.h"
+#include "platform/ui/table_view_data_source.h"
 #include "platform/ui/view.h"
 
 namespace dvz {
-
-class UITableView;
 
 // A row: a text label, a detail label and an image view laid out left to right.
 class UITableViewCell : public UIView {
@@ -40,24 +39,6 @@ using UITableViewCellPtr = std::shared_ptr<UITableViewCell>;
 
 enum class UITableViewCellSeparatorStyle { None, SingleLine };
 
-class UITableViewDataSource {
- public:
-  virtual ~UITableViewDataSource() = default;
-  virtual std::int64_t numberOfSectionsInTableView(UITableView&) { return 1; }
-  virtual std::int64_t tableView_numberOfRowsInSection(UITableView& tableView,
-                                                       std::int64_t section) = 0;
-  virtual std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(
-      UITableView& tableView, const NSIndexPath& indexPath) = 0;
-};
-
-class UITableViewDelegate {
- public:
-  virtual ~UITableViewDelegate() = default;
-  // A negative height means the table's rowHeight.
-  virtual double tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) { return -1; }
-  virtual void tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath&) {}
-};
-
 // UITableView: reloadData asks the data source for every row of every section and stacks the
 // cells as subviews, so that the screen rendering and the operator's finders see them; no
 // scrolling is modelled. Cells of a reload go back to a pool by reuse identifier and are handed
@@ -73,6 +54,7 @@ class UITableView : public UIView {
   bool scrollEnabled = true;
   bool allowsSelection = true;
   UITableViewCellSeparatorStyle separatorStyle = UITableViewCellSeparatorStyle::SingleLine;
+  UIEdgeInsets separatorInset{0, 15, 0, 0};
 
   // Cells for `identifier` come from the nib's first top-level view, which must be a cell.
   void registerNib_forCellReuseIdentifier(const std::shared_ptr<UINib>& nib,

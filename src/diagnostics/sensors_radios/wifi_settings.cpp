@@ -1,0 +1,24 @@
+#include "diagnostics/sensors_radios/wifi_settings.h"
+
+#include "platform/device/device_info.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/foundation/url.h"
+#include "platform/ui/application.h"
+
+namespace dvz {
+
+void openWiFiSettingsPage(std::function<void()> refused) {
+  auto url = NSURL::URLWithString("App-Prefs:root=WIFI");
+  auto& application = UIApplication::sharedApplication();
+  if (!url) {
+    dispatchAsync(std::move(refused));
+  } else if (systemVersionAtLeast(10)) {
+    application.openURL(*url, {}, [refused = std::move(refused)](bool opened) {
+      if (!opened) refused();
+    });
+  } else if (!application.openURL(*url)) {
+    dispatchAsync(std::move(refused));
+  }
+}
+
+}  // namespace dvz
