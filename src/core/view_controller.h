@@ -50,6 +50,7 @@ class NSURL;
 class PinchZoomView;
 class TouchSpotView;
 class UIActivityIndicatorView;
+class UIAlertAction;
 class UIAlertController;
 class UIApplicationDelegate;
 class UIButton;
@@ -444,6 +445,17 @@ class ViewController : public UIViewController,
                                                     std::function<void(ViewController&)> no);
   // Takes every image view among the page's direct subviews off the page.
   void removePageImageViews();
+  // A Skip button of makeSkipButton whose touch-up-inside action is `action`, on the page and in
+  // tempUiButton.
+  std::shared_ptr<UIButton> addSkipButtonToPage(const std::string& selector,
+                                                void (ViewController::*action)(UIButton&));
+  // Performs `step` after `delay` as the runner's delayed selector `selector` (cancelled by that
+  // name), only while the attempt that asked is current.
+  void performInAttempt(const std::string& selector, Duration delay,
+                        void (ViewController::*step)());
+  // An alert action's handler that runs `step` only while the attempt that made it is current.
+  std::function<void(const std::shared_ptr<UIAlertAction>&)> answerInAttempt(
+      std::function<void(ViewController&)> step);
 
   // The location-authorisation callback: the start-up chain's answer and the GPS test's.
   void locationManager_didChangeAuthorizationStatus(CLLocationManager& manager,

@@ -54,6 +54,16 @@ class RunnerTest : public AppTest {
     return runner;
   }
 
+  // Takes the start of `row` away, as if its test were not built yet (after the launch, as
+  // standIn does).
+  void notBuilt(const std::string& row) {
+    if (!launched_) {
+      pendingStandIns_.push_back([this, row] { notBuilt(row); });
+      return;
+    }
+    ASSERT_TRUE(registerManualTestStart(row, {}));
+  }
+
   // A stand-in for the test of `row`: counts its starts, then runs `body` (by default it shows the
   // page titled with the row's name).
   // Asked for before launch, it takes effect once the launch has registered the real tests.

@@ -203,12 +203,14 @@ void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.label; }
 class RunnerTokenTest : public RunnerDispatchTest,
                         public ::testing::WithParamInterface<TokenCase> {};
 
-// Every row but WiFi has a stand-in: a row whose test is not built is a name that no test carries.
+// Every row but WiFi has a stand-in, and WiFi's start is taken away: a row whose test is not
+// built is a name that no test carries.
 TEST_P(RunnerTokenTest, FirstTokenMatchesExactlyOrStopsTheChain) {
   const TokenCase& c = GetParam();
   for (const ManualTestRow& row : manualTestRows()) {
     if (row.name != "WiFi") standIn(std::string(row.name), [](ViewController&) {});
   }
+  notBuilt("WiFi");
   startRun(c.list);
   auto station = connectStation();
   ASSERT_TRUE(station);

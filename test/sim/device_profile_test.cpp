@@ -130,7 +130,8 @@ TEST_F(DeviceProfileTest, TheFaultySensorsPhoneFailsWhereItsDescriptionSays) {
 TEST_F(DeviceProfileTest, TheBuiltInHardwareIsThePlatformsOwnDefaultDevice) {
   // A test without a profile sees the platform's defaults; the simulator without one, the
   // built-in profile. They must be the same device.
-  const char* services[] = {"sensors", "timings", "battery", "memory", "cellular", "disk"};
+  const char* services[] = {"sensors",  "timings", "battery", "memory",   "cellular",
+                            "disk",     "carrier", "wifi",    "proximity"};
   std::vector<std::string> platform;
   for (const char* service : services) platform.push_back(hardwareText(service));
   applyProfile(builtInProfile());
@@ -181,6 +182,19 @@ TEST_F(DeviceProfileTest, TheHardwareKeysReachTheServicesTheyDescribe) {
       {R"({"memory": {"physicalBytes": 1099511627776}})", "memory", "1099511627776"},
       {R"({"cellular": {"radioAccessTechnology": null}})", "cellular", "no SIM"},
       {R"({"cellular": {}})", "cellular", "CTRadioAccessTechnologyLTE"},
+      {R"({"cellular": {"carrier": null}})", "carrier", "no provider"},
+      {R"({"cellular": {"carrier": {"name": null, "allowsVOIP": false}}})", "carrier",
+       "?, VoIP not allowed, us 310 260"},
+      {R"({"cellular": {"carrier": null}, "wifi": {}})", "carrier", "no provider"},
+      {R"({"cellular": {"carrier": {"isoCountryCode": "de", "mobileCountryCode": "262",
+                                    "mobileNetworkCode": null}}})",
+       "carrier", "Devezo Mobile, VoIP allowed, de 262 ?"},
+      {R"({"wifi": {"network": null}})", "wifi", "not joined"},
+      {R"({"wifi": {"network": {"name": "Cafe"}}})", "wifi", "joined Cafe at a4:2b:8c:10:00:01"},
+      {R"({"wifi": {"network": {"name": "Cafe", "accessPoint": "12:34:56:78:9a:bc"},
+                    "networkInfoWithheld": true}})",
+       "wifi", "joined Cafe at 12:34:56:78:9a:bc, name withheld"},
+      {R"({"proximity": {"sensor": false}})", "proximity", "no sensor"},
       {R"({"storage": {"documentsFolder": false}})", "disk", "no documents folder"},
       {R"({"storage": {"diskFull": true, "removeFails": true}})", "disk",
        "documents folder, full, remove fails"},
@@ -310,6 +324,13 @@ TEST_F(DeviceProfileTest, ABadHardwareValueIsNamedWithWhatTheKeyTakes) {
   };
   const Case cases[] = {
       {R"({"motion": {"barometer": {}}})", "p.json: unknown key 'motion.barometer'"},
+      {R"({"cellular": {"carrier": {"name": 5}}})",
+       "p.json: 'cellular.carrier.name' must be a text in double quotes or null, not 5"},
+      {R"({"cellular": {"carrier": {"mcc": "310"}}})", "p.json: unknown key 'cellular.carrier.mcc'"},
+      {R"({"wifi": {"network": {"ssid": "Cafe"}}})", "p.json: unknown key 'wifi.network.ssid'"},
+      {R"({"wifi": {"network": "Cafe"}})", "p.json: 'wifi.network' must be a JSON object, not \"Cafe\""},
+      {R"({"proximity": {"sensor": "yes"}})",
+       "p.json: 'proximity.sensor' must be true or false, not \"yes\""},
       {R"({"motion": {"gyroscope": {"availabel": true}}})",
        "p.json: unknown key 'motion.gyroscope.availabel'"},
       {R"({"motion": {"gyroscope": {"behaviour": "broken"}}})",

@@ -19,6 +19,7 @@
 #include "platform/motion/sensor_recorder_hardware.h"
 #include "platform/radios/telephony.h"
 #include "platform/radios/telephony_hardware.h"
+#include "platform/radios/wifi_hardware.h"
 
 namespace dvz::simtest {
 
@@ -116,6 +117,43 @@ inline std::string diskText() {
   return out;
 }
 
+// "Devezo Mobile, VoIP allowed, us 310 260", with "?" for a text not known; or "no provider".
+inline std::string carrierText() {
+  const auto& carrier = simulatedHardware<TelephonyHardware>().carrier;
+  if (!carrier) return "no provider";
+  const auto known = [](const std::optional<std::string>& text) { return text.value_or("?"); };
+  return known(carrier->carrierName) + ", VoIP " +
+         (carrier->allowsVOIP ? "allowed" : "not allowed") + ", " +
+         known(carrier->isoCountryCode) + " " + known(carrier->mobileCountryCode) + " " +
+         known(carrier->mobileNetworkCode);
+}
+
+// "joined Devezo Lab at a4:2b:8c:10:00:01" or "not joined", and ", name withheld".
+inline std::string wifiText() {
+  const WiFiHardware& wifi = simulatedHardware<WiFiHardware>();
+  std::string out = wifi.network ? "joined " + wifi.network->name + " at " + wifi.network->address
+                                 : std::string("not joined");
+  if (wifi.networkInfoWithheld) out += ", name withheld";
+  return out;
+}
+
+// "sensor, far", "sensor, near" or "no sensor".
+inline std::string proximityText() {
+  const UIDeviceHardware& device = simulatedHardware<UIDeviceHardware>();
+  if (!device.hasProximitySensor) return "no sensor";
+  return device.objectNear ? "sensor, near" : "sensor, far";
+}
+
+// Gravity as the accelerometer and device motion read it: "0 -1 0 / 0 -1 0".
+inline std::string gravityText() {
+  const MotionHardware& motion = simulatedHardware<MotionHardware>();
+  char text[96];
+  std::snprintf(text, sizeof text, "%g %g %g / %g %g %g", motion.acceleration.x,
+                motion.acceleration.y, motion.acceleration.z, motion.gravity.x, motion.gravity.y,
+                motion.gravity.z);
+  return text;
+}
+
 inline std::string hardwareText(std::string_view service) {
   if (service == "sensors") return sensorsText();
   if (service == "timings") return timingsText();
@@ -124,6 +162,10 @@ inline std::string hardwareText(std::string_view service) {
   if (service == "motion permission") return motionPermissionText();
   if (service == "cellular") return cellularText();
   if (service == "disk") return diskText();
+  if (service == "carrier") return carrierText();
+  if (service == "wifi") return wifiText();
+  if (service == "proximity") return proximityText();
+  if (service == "gravity") return gravityText();
   return "(no service " + std::string(service) + ")";
 }
 

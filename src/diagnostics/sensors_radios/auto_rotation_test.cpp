@@ -38,14 +38,7 @@ NSAttributedString rotateInstruction(double size) {
 
 void ViewController::startAutoRotationTest() {
   auto arrow = makeImageView(150, 300);
-  auto skip = makeSkipButton();
-  std::weak_ptr<ViewController> weak = self();
-  skip->addTarget(weak, "skipAutoRotationWithSender:",
-                  [weak](const std::shared_ptr<UIButton>& sender) {
-                    if (auto runner = weak.lock()) runner->skipAutoRotationWithSender(*sender);
-                  });
-  ManualViewController->view()->addSubview(skip);
-  tempUiButton = skip;
+  addSkipButtonToPage("skipAutoRotationWithSender:", &ViewController::skipAutoRotationWithSender);
   titlelabelTest->setText(kAutoRotation);
   discriptionLabel->setAttributedText(rotateInstruction(discriptionLabel->font.pointSize()));
   arrow->image = UIImage::imageNamed("arrow_up");
@@ -65,16 +58,14 @@ void ViewController::startAutoRotationTest() {
   // A new timer replaces the one of an earlier run.
   timer = std::make_shared<NSTimer>();
   timer->userInfo = SamplerInfo{arrow, deviceMotionManager};
+  std::weak_ptr<ViewController> weak = self();
   std::weak_ptr<NSTimer> sampler = timer;
   timer->schedule(kSamplerInterval, [weak, sampler] {
     auto runner = weak.lock();
     auto fired = sampler.lock();
     if (runner && fired) runner->sensor_timerWithSender(*fired);
   });
-  MainQueue::main().performSelector(this, kEndSelector, seconds(7), [weak, attempt = currentAttempt()] {
-    auto runner = weak.lock();
-    if (runner && runner->isCurrentAttempt(attempt)) runner->endAutoRotation();
-  });
+  performInAttempt(kEndSelector, seconds(7), &ViewController::endAutoRotation);
 }
 
 void ViewController::sensor_timerWithSender(NSTimer& sender) {

@@ -37,14 +37,7 @@ void ViewController::startLightSensorTest() {
   // Only a change seen in this run counts.
   bBrightness = false;
 
-  auto skip = makeSkipButton();
-  std::weak_ptr<ViewController> weak = self();
-  skip->addTarget(weak, "skipLightSensorTestWithSender:",
-                  [weak](const std::shared_ptr<UIButton>& sender) {
-                    if (auto runner = weak.lock()) runner->skipLightSensorTestWithSender(*sender);
-                  });
-  ManualViewController->view()->addSubview(skip);
-  tempUiButton = skip;
+  addSkipButtonToPage("skipLightSensorTestWithSender:", &ViewController::skipLightSensorTestWithSender);
 
   counter = 10;
   Countlabelinfo->hidden = false;
@@ -57,6 +50,7 @@ void ViewController::startLightSensorTest() {
 
   // The test's own dimming comes before the observer, so it never counts as a change.
   UIScreen::mainScreen().setBrightness(0.1);
+  std::weak_ptr<ViewController> weak = self();
   lightSensorNotif.addObserver(std::weak_ptr<void>(weak), UIScreenBrightnessDidChangeNotification,
                                [weak](const NSNotification&) {
                                  if (auto runner = weak.lock()) runner->Brightness_Change();
@@ -67,14 +61,7 @@ void ViewController::startLightSensorTest() {
 void ViewController::LightSensor_timer_action() {
   if (counter >= 1) {
     --counter;
-    std::weak_ptr<ViewController> weak = self();
-    MainQueue::main().performSelector(this, kStepSelector, seconds(1),
-                                      [weak, attempt = currentAttempt()] {
-                                        auto runner = weak.lock();
-                                        if (runner && runner->isCurrentAttempt(attempt)) {
-                                          runner->LightSensor_timer_action();
-                                        }
-                                      });
+    performInAttempt(kStepSelector, seconds(1), &ViewController::LightSensor_timer_action);
   }
   const double brightness = UIScreen::mainScreen().brightness();
   Countlabelinfo->setText(

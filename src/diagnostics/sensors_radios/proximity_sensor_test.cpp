@@ -45,27 +45,15 @@ void ViewController::startProximitySensorTest() {
   proximityGifImageView->image = UIImage::imageNamed("proximity_Sensor");
   ManualViewController->view()->addSubview(proximityGifImageView);
 
-  auto skip = makeSkipButton();
-  std::weak_ptr<ViewController> weak = self();
-  skip->addTarget(weak, "skipProximityTestWithSender:",
-                  [weak](const std::shared_ptr<UIButton>& sender) {
-                    if (auto runner = weak.lock()) runner->skipProximityTestWithSender(*sender);
-                  });
-  ManualViewController->view()->addSubview(skip);
-  tempUiButton = skip;
+  addSkipButtonToPage("skipProximityTestWithSender:", &ViewController::skipProximityTestWithSender);
 
+  std::weak_ptr<ViewController> weak = self();
   NSNotificationCenter::defaultCenter().addObserver(
       std::weak_ptr<void>(weak), UIDeviceProximityStateDidChangeNotification,
       [weak](const NSNotification& notification) {
         if (auto runner = weak.lock()) runner->proximityChanged(notification);
       });
-  MainQueue::main().performSelector(this, kEndSelector, seconds(5),
-                                    [weak, attempt = currentAttempt()] {
-                                      auto runner = weak.lock();
-                                      if (runner && runner->isCurrentAttempt(attempt)) {
-                                        runner->endProximityTest();
-                                      }
-                                    });
+  performInAttempt(kEndSelector, seconds(5), &ViewController::endProximityTest);
 }
 
 void ViewController::proximityChanged(const NSNotification&) {

@@ -10,19 +10,41 @@ std::shared_ptr<UIAlertController> ViewController::makeRetryAlert(
     std::function<void(ViewController&)> no) {
   auto alert = UIAlertController::alertControllerWithTitle(alertTitle, "Do you want to retry?",
                                                            UIAlertControllerStyle::Alert);
-  std::weak_ptr<ViewController> weak = self();
-  const std::uint64_t attempt = currentAttempt();
-  const auto answer = [weak, attempt](std::function<void(ViewController&)> step) {
-    return [weak, attempt, step = std::move(step)](const UIAlertActionPtr&) {
-      auto runner = weak.lock();
-      if (runner && runner->isCurrentAttempt(attempt)) step(*runner);
-    };
-  };
-  alert->addAction(
-      UIAlertAction::actionWithTitle("Yes", UIAlertActionStyle::Default, answer(std::move(yes))));
-  alert->addAction(
-      UIAlertAction::actionWithTitle("No", UIAlertActionStyle::Default, answer(std::move(no))));
+  alert->addAction(UIAlertAction::actionWithTitle("Yes", UIAlertActionStyle::Default,
+                                                  answerInAttempt(std::move(yes))));
+  alert->addAction(UIAlertAction::actionWithTitle("No", UIAlertActionStyle::Default,
+                                                  answerInAttempt(std::move(no))));
   return alert;
+}
+
+std::function<void(const UIAlertActionPtr&)> ViewController::answerInAttempt(
+    std::function<void(ViewController&)> step) {
+  std::weak_ptr<ViewController> weak = self();
+  return [weak, attempt = currentAttempt(), step = std::move(step)](const UIAlertActionPtr&) {
+    auto runner = weak.lock();
+    if (runner && runner->isCurrentAttempt(attempt)) step(*runner);
+  };
+}
+
+void ViewController::performInAttempt(const std::string& selector, Duration delay,
+                                      void (ViewController::*step)()) {
+  std::weak_ptr<ViewController> weak = self();
+  MainQueue::main().performSelector(this, selector, delay, [weak, attempt = currentAttempt(), step] {
+    auto runner = weak.lock();
+    if (runner && runner->isCurrentAttempt(attempt)) ((*runner).*step)();
+  });
+}
+
+std::shared_ptr<UIButton> ViewController::addSkipButtonToPage(
+    const std::string& selector, void (ViewController::*action)(UIButton&)) {
+  auto skip = makeSkipButton();
+  std::weak_ptr<ViewController> weak = self();
+  skip->addTarget(weak, selector, [weak, action](const std::shared_ptr<UIButton>& sender) {
+    if (auto runner = weak.lock()) ((*runner).*action)(*sender);
+  });
+  ManualViewController->view()->addSubview(skip);
+  tempUiButton = skip;
+  return skip;
 }
 
 void ViewController::removePageImageViews() {

@@ -109,20 +109,14 @@ void ViewController::showWiFiNotJoinedAlert() {
       "Please connect your device to a wifi network from 'Settings'.\nIf you select 'Skip', the "
       "test will be  skipped to next test.",
       UIAlertControllerStyle::Alert);
-  std::weak_ptr<ViewController> weak = self();
-  const std::uint64_t attempt = currentAttempt();
-  const auto answer = [weak, attempt, alert = std::weak_ptr<UIAlertController>(alert)](
+  const auto answer = [this, shown = std::weak_ptr<UIAlertController>(alert)](
                           void (ViewController::*step)()) {
-    return [weak, attempt, alert, step](const UIAlertActionPtr&) {
-      auto runner = weak.lock();
+    return answerInAttempt([shown, step](ViewController& runner) {
       // Only the alert that is up answers: one a return has replaced does nothing.
-      if (!runner || !runner->isCurrentAttempt(attempt) ||
-          runner->wifiNotJoinedAlert != alert.lock()) {
-        return;
-      }
-      runner->wifiNotJoinedAlert.reset();
-      ((*runner).*step)();
-    };
+      if (runner.wifiNotJoinedAlert != shown.lock()) return;
+      runner.wifiNotJoinedAlert.reset();
+      (runner.*step)();
+    });
   };
   alert->addAction(UIAlertAction::actionWithTitle("Settings", UIAlertActionStyle::Default,
                                                   answer(&ViewController::openWiFiSettings)));
@@ -141,16 +135,11 @@ void ViewController::askWiFiVerdict() {
       "Verify the MAC address and network name of connected network.\nNetwork Name : " +
           networkName + "\nMac Address : " + macAddress,
       UIAlertControllerStyle::Alert);
-  std::weak_ptr<ViewController> weak = self();
-  const std::uint64_t attempt = currentAttempt();
-  const auto answer = [weak, attempt](const std::string& word, const std::string& recordWord) {
-    return [weak, attempt, word, recordWord](const UIAlertActionPtr&) {
-      auto runner = weak.lock();
-      if (runner && runner->isCurrentAttempt(attempt)) {
-        runner->reportManualResultAndContinue(hostMessage(kWiFi, word),
-                                              "M_" + kWiFi + "#" + recordWord);
-      }
-    };
+  const auto answer = [this](const std::string& word, const std::string& recordWord) {
+    return answerInAttempt([word, recordWord](ViewController& runner) {
+      runner.reportManualResultAndContinue(hostMessage(kWiFi, word),
+                                           "M_" + kWiFi + "#" + recordWord);
+    });
   };
   alert->addAction(
       UIAlertAction::actionWithTitle("Pass", UIAlertActionStyle::Default, answer("pass", "Pass")));
