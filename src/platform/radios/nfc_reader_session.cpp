@@ -2,6 +2,7 @@
 
 #include "platform/device/simulated_device.h"
 #include "platform/radios/nfc_hardware.h"
+#include "platform/ui/screen_changes.h"
 
 namespace dvz {
 namespace {
@@ -37,7 +38,9 @@ NFCNDEFReaderSession::NFCNDEFReaderSession(std::weak_ptr<NFCNDEFReaderSessionDel
     : delegate_(std::move(delegate)), invalidateAfterFirstRead_(invalidateAfterFirstRead) {}
 
 void NFCNDEFReaderSession::setAlertMessage(std::string message) {
+  if (message == alertMessage_) return;
   alertMessage_ = std::move(message);
+  if (isReady()) noteScreenChange();
 }
 
 void NFCNDEFReaderSession::notify(
@@ -58,6 +61,7 @@ void NFCNDEFReaderSession::beginSession() {
     return end(NFCReaderError::ReaderSessionInvalidationErrorSystemIsBusy);
   }
   nfc.scanning = shared_from_this();
+  noteScreenChange();  // the sheet comes up
   notify([](NFCNDEFReaderSessionDelegate& delegate, NFCNDEFReaderSession& session) {
     delegate.readerSessionDidBecomeActive(session);
   });
@@ -85,7 +89,10 @@ void NFCNDEFReaderSession::end(NFCReaderError code) {
   });
   // The sheet goes.
   NFCHardware& nfc = hardware();
-  if (nfc.scanning.get() == this) nfc.scanning.reset();
+  if (nfc.scanning.get() == this) {
+    nfc.scanning.reset();
+    noteScreenChange();
+  }
 }
 
 void NFCNDEFReaderSession::read(const std::string& text) {
