@@ -72,6 +72,16 @@ MainQueue* gInstalled = nullptr;
 MainQueue::MainQueue(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {}
 
 MainQueue::~MainQueue() {
+  // Pending tasks may own objects whose destructors still use the queue (a sensor that cancels
+  // its updates, a step that cancels its sibling): they are destroyed first, while this queue is
+  // still the installed one. What they schedule on the way is destroyed in the next round.
+  for (int round = 0; round < 16 && !(tasks_.empty() && watches_.empty()); ++round) {
+    auto tasks = std::move(tasks_);
+    auto watches = std::move(watches_);
+    tasks_.clear();
+    index_.clear();
+    watches_.clear();
+  }
   if (gInstalled == this) gInstalled = nullptr;
 }
 

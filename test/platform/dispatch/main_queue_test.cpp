@@ -184,3 +184,38 @@ TEST(MainQueueWorld, AListenerWithoutAConnectionHoldsTimeForABoundedStretch) {
 
 }  // namespace
 }  // namespace dvz
+
+namespace dvz {
+namespace {
+
+// Owned by a pending task; its destructor uses the queue, as a sensor cancelling its updates does.
+struct UsesTheQueueWhenDestroyed {
+  explicit UsesTheQueueWhenDestroyed(std::vector<std::string>* l) : log(l) {}
+  UsesTheQueueWhenDestroyed(const UsesTheQueueWhenDestroyed&) = delete;
+  std::vector<std::string>* log;
+  ~UsesTheQueueWhenDestroyed() {
+    const TaskId id = MainQueue::main().after(milliseconds(5), [] {});
+    MainQueue::main().cancel(id);
+    log->push_back("destroyed while installed");
+  }
+};
+
+TEST(MainQueueEnd, PendingTasksAreDestroyedWhileTheQueueIsStillInstalled) {
+  std::vector<std::string> log;
+  {
+    MainQueue queue(std::make_unique<VirtualClock>());
+    MainQueue::install(&queue);
+    auto owned = std::make_shared<UsesTheQueueWhenDestroyed>(&log);
+    queue.after(milliseconds(100), [owned] {});
+    // A second owner, due later.
+    queue.after(milliseconds(200),
+                [owner = std::make_shared<UsesTheQueueWhenDestroyed>(&log)] {});
+    owned.reset();
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"destroyed while installed",
+                                           "destroyed while installed"}));
+  EXPECT_FALSE(MainQueue::installed());
+}
+
+}  // namespace
+}  // namespace dvz
