@@ -319,6 +319,45 @@ class ViewController : public UIViewController,
   void confirmScreenDamage(bool damaged);
   void finishScreenDamage(const std::string& message, const std::string& record);
 
+  // Touch dispatch (camera_display/touch_dispatch.cpp): each phase of the touches that reach the
+  // runner goes to the test that the page's title names.
+  void touchesBegan_withEvent(const UITouchSet& touches, const UIEvent* event) override;
+  void touchesMoved_withEvent(const UITouchSet& touches, const UIEvent* event) override;
+  void touchesEnded_withEvent(const UITouchSet& touches, const UIEvent* event) override;
+  void touchesCancelled_withEvent(const UITouchSet& touches, const UIEvent* event) override;
+
+  // Screen Touch (camera_display/screen_touch_test.cpp).
+  void startScreenTouchTest();
+  void buttonActionScreenTouchWithSender(UIButton& sender);
+  void count_update_ScreenTouch();
+  void clearTouchedTile(const UITouchSet& touches);
+  void askScreenTouchRetry(const std::shared_ptr<UIImageView>& imageView);
+  void finishScreenTouchPass(const std::shared_ptr<UIImageView>& imageView);
+  std::int64_t collectionView_numberOfItemsInSection(UICollectionView& collectionView,
+                                                     std::int64_t section) override;
+  std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(
+      UICollectionView& collectionView, const NSIndexPath& indexPath) override;
+
+  // Multitouch (camera_display/multitouch_test.cpp).
+  void startMultitouchTest();
+  void buttonActionMultitouchWithSender(UIButton& sender);
+  void closeMultitouchPage();
+  void askMultitouchVerdict();
+  void addTouchSpots(const UITouchSet& touches);
+  void moveTouchSpots(const UITouchSet& touches);
+  void removeTouchSpots(const UITouchSet& touches);
+
+  // Force Touch (camera_display/force_touch_test.cpp).
+  void startForceTouchTest();
+  bool has3DTouch();
+  void _3DTouchTimer();
+  void skipForceTouchTestWithSender(UIButton& sender);
+  void trackForcePress(const UITouchSet& touches);
+  void resetForceCircle(const UITouchSet& touches);
+  void reportForceTouchNotAvailable();
+  void askForceTouchRetry();
+  void finishForceTouchPass();
+
   // ======================================================================================
   // Audio, button and vibration tests (src/diagnostics/audio_buttons; initAudioButtonsFields)
   // ======================================================================================

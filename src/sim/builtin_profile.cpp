@@ -75,7 +75,8 @@ const char* builtInProfileText() {
       "alwaysAnswer": "allow"
     },
     "motion": { "status": "notDetermined", "answer": "allow" }
-  }
+  },
+  "touch": { "forceTouch": null, "maximumForce": 6.666666666666667 }
 }
 )json";
 }

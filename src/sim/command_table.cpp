@@ -5,6 +5,7 @@
 #include "sim/display_commands.h"
 #include "sim/grading_commands.h"
 #include "sim/radio_commands.h"
+#include "sim/touch_commands.h"
 
 namespace dvz {
 
@@ -34,7 +35,8 @@ std::vector<CommandDefinition> makeTable() {
   };
   // Each later family of commands keeps its rows beside its own steps.
   for (const auto* family :
-       {&gradingCommands(), &deviceCommands(), &displayCommands(), &radioCommands()}) {
+       {&gradingCommands(), &deviceCommands(), &displayCommands(), &radioCommands(),
+        &touchCommands()}) {
     table.insert(table.end(), family->begin(), family->end());
   }
   return table;

@@ -52,6 +52,8 @@ class CommandArgs {
   void expectCount(std::size_t min, std::size_t max, const std::string& what) const;
   // A text in double quotes, or a single word; never empty.
   std::string text(std::size_t i) const;
+  // Whether the argument was written in double quotes.
+  bool quoted(std::size_t i) const { return tokens_.at(i).quoted; }
   // A whole number of milliseconds, 0 to 24 hours.
   Duration milliseconds(std::size_t i) const;
   // A place in a row of several, counted from 1 (up to 999).

@@ -11,6 +11,7 @@
 #include "platform/radios/telephony_hardware.h"
 #include "platform/radios/wifi_hardware.h"
 #include "platform/ui/screen_hardware.h"
+#include "platform/ui/touch_hardware.h"
 #include "sim/device_names.h"
 
 namespace dvz {
@@ -184,6 +185,18 @@ void readMotionPermission(ProfileObject& motion, SimulatedDevice& hardware, Devi
   motion.readName("answer", recorder.answer, kAnswers);
 }
 
+// null: as the model has it.
+void readTouch(ProfileObject& touch, SimulatedDevice& hardware, DeviceInfo&) {
+  TouchHardware& screen = hardware.get<TouchHardware>();
+  touch.readNameOrNull("forceTouch", screen.forceTouch,
+                       ProfileObject::Names<UIForceTouchCapability>{
+                           {"available", UIForceTouchCapability::Available},
+                           {"unavailable", UIForceTouchCapability::Unavailable},
+                           {"unknown", UIForceTouchCapability::Unknown},
+                       });
+  touch.readNumber("maximumForce", screen.maximumPossibleForce, 0.001, 1000);
+}
+
 // Each privacy-protected service: its starting status and what the user answers when asked.
 void readPermissions(ProfileObject& permissions, SimulatedDevice& hardware, DeviceInfo& device) {
   static const ProfileSection services[] = {
@@ -213,6 +226,7 @@ const std::vector<ProfileSection>& profileSections() {
       {"proximity", readProximity},
       {"storage", readStorage},
       {"permissions", readPermissions},
+      {"touch", readTouch},
   };
   return sections;
 }

@@ -15,7 +15,8 @@ void ViewController::initCameraDisplayFields() {
   CameraSession = std::make_shared<AVCaptureSession>();
   video_output = std::make_shared<AVCaptureMovieFileOutput>();
 
-  collectionView = std::make_shared<CollectionView>();
+  collectionView =
+      std::make_shared<CollectionView>(CGRectZero, std::make_shared<UICollectionViewFlowLayout>());
   multiTouchVC = std::make_shared<UIViewController>();
   circleView = std::make_shared<UIView>();
   circle_label = std::make_shared<UILabel>();

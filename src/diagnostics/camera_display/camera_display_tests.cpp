@@ -3,6 +3,7 @@
 #include "core/manual_test_registry.h"
 #include "core/view_controller.h"
 #include "diagnostics/camera_display/pinch_zoom_view.h"
+#include "diagnostics/camera_display/touch_tests.h"
 #include "platform/ui/image.h"
 
 namespace dvz {
@@ -16,6 +17,10 @@ void registerCameraDisplayTests() {
   for (const char* image : {"DeadPixel", "unchecked_", "checked_"}) {
     UIImage::registerAssetName(image);
   }
+  registerManualTestStart("Screen Touch", [](ViewController& r) { r.startScreenTouchTest(); });
+  registerManualTestStart("Multitouch", [](ViewController& r) { r.startMultitouchTest(); });
+  registerManualTestStart("Force Touch", [](ViewController& r) { r.startForceTouchTest(); });
+  registerTouchTestImages();
 }
 
 }  // namespace dvz

@@ -14,6 +14,7 @@ std::string UIColor::description() const {
       {"cyan", cyanColor()},         {"magenta", magentaColor()},
       {"gray", grayColor()},         {"lightGray", lightGrayColor()},
       {"darkGray", darkGrayColor()}, {"systemBlue", systemBlueColor()},
+      {"systemRed", systemRedColor()},
   };
   for (const auto& [name, color] : kNamed) {
     if (color == *this) return name;

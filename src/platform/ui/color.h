@@ -31,6 +31,7 @@ class UIColor {
   static UIColor grayColor() { return colorWithWhite(0.5, 1); }
   static UIColor lightGrayColor() { return colorWithWhite(2.0 / 3.0, 1); }
   static UIColor darkGrayColor() { return colorWithWhite(1.0 / 3.0, 1); }
+  static UIColor systemRedColor() { return {1, 59.0 / 255.0, 48.0 / 255.0, 1}; }
   // The tint of system buttons.
   static UIColor systemBlueColor() { return {0, 122.0 / 255.0, 1, 1}; }
 

@@ -22,6 +22,8 @@ struct TouchHardware {
   // The fingers on the glass, in the order they were put down.
   std::vector<std::shared_ptr<UITouch>> down;
 
+  void keepRecorded(TouchHardware& live) { down = std::move(live.down); }
+
   // The capability the trait collection reports on this device.
   static UIForceTouchCapability forceTouchCapability();
 
