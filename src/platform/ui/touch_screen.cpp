@@ -86,6 +86,10 @@ UIForceTouchCapability TouchHardware::forceTouchCapability() {
 
 std::vector<std::shared_ptr<UITouch>> TouchHardware::putDown(const std::vector<Contact>& fingers) {
   auto window = UIApplication::sharedApplication().keyWindow();
+  // The screen is laid out before a new finger finds what it lands on, as between any two events.
+  if (auto screen = topScreenController(); screen && screen->isViewLoaded()) {
+    screen->view()->layoutIfNeeded();
+  }
   std::vector<std::shared_ptr<UITouch>> touches;
   for (const Contact& finger : fingers) {
     auto touch = std::make_shared<UITouch>();
