@@ -120,7 +120,8 @@ OperatorStepPtr gesture(std::vector<PointArg> points,
     std::vector<CGPoint> at;
     for (const PointArg& p : points) {
       const auto found = resolve(p);
-      if (!found) return control.fail("nothing on the screen shows \"" + p.text + "\"" + screenNow());
+      if (!found)
+        return control.fail("nothing on the screen shows \"" + p.text + "\"" + screenNow());
       at.push_back(*found);
     }
     play(plan(at), control);
@@ -160,7 +161,8 @@ OperatorStepPtr parseDragCommand(const CommandArgs& args) {
 OperatorStepPtr parseFingersCommand(const CommandArgs& args) {
   args.expectCount(1, 2, "how many fingers");
   const double count = args.number(0, 1, kMostFingers);
-  if (count != std::floor(count)) args.fail("'" + args.text(0) + "' is not a whole number of fingers");
+  if (count != std::floor(count))
+    args.fail("'" + args.text(0) + "' is not a whole number of fingers");
   const Duration hold = readTime(args, 1, kDefaultHold);
   return gesture({}, [n = static_cast<int>(count), hold](const std::vector<CGPoint>&) {
     const CGRect screen = UIScreen::mainScreen().bounds();
@@ -185,7 +187,8 @@ OperatorStepPtr parsePressCommand(const CommandArgs& args) {
     std::vector<Moment> moments{putDown(fingers, {{at[0], 0}})};
     for (std::int64_t k = 1; k <= steps; ++k) {
       // The last step presses with exactly the force asked for.
-      const double now = k == steps ? force : force * static_cast<double>(k) / static_cast<double>(steps);
+      const double now =
+          k == steps ? force : force * static_cast<double>(k) / static_cast<double>(steps);
       moments.push_back({length * k / steps, [fingers, where = at[0], now] {
                            TouchHardware::move({{fingers->front(), {where, now}}});
                          }});
@@ -226,7 +229,8 @@ const std::vector<CommandDefinition>& touchCommands() {
        "lay N fingers (1 to 10) across the middle together, hold them MS (default 1000), lift them",
        parseFingersCommand},
       {"press", "press POINT FORCE [MS]",
-       "put a finger down and press harder in steps up to FORCE over MS (default 500), then lift it",
+       "put a finger down and press harder in steps up to FORCE over MS (default 500), then lift "
+       "it",
        parsePressCommand},
       {"sweep", "sweep", "draw one finger over the whole screen, row by row", parseSweepCommand},
   };

@@ -18,8 +18,7 @@ using ::testing::HasSubstr;
 TEST(TouchEndToEnd, SweepFingersAndPressPassTheTouchTestsAndTheRunEndsAfterGrading) {
   const int port = DeviceProcess::freePort();
   StationProcess station;
-  ASSERT_TRUE(
-      station.start(port, "M_Screen Touch#M_Multitouch#M_Force Touch#G_Overall Grading#"));
+  ASSERT_TRUE(station.start(port, "M_Screen Touch#M_Multitouch#M_Force Touch#G_Overall Grading#"));
   const std::string resources = std::string(DEVIZE_SOURCE_DIR) + "/resources/";
   DeviceProcess device;
   ASSERT_TRUE(device.start({"--virtual-time", "--port", std::to_string(port), "--device",

@@ -48,8 +48,7 @@ class TouchLog : public UIViewController {
       places.push_back(at);
       char line[96];
       std::snprintf(line, sizeof line, "%s %g,%g f%.15g #%llu", phase.c_str(), at.x, at.y,
-                    touch->force,
-                    static_cast<unsigned long long>(touch->identity() - *first_ + 1));
+                    touch->force, static_cast<unsigned long long>(touch->identity() - *first_ + 1));
       heard.push_back(line);
     }
   }
@@ -70,11 +69,8 @@ class TouchCommandsTest : public SimTest {
   // failed.
   std::vector<std::string> play(const std::string& text, std::int64_t forMs) {
     std::vector<std::string> failures;
-    OperatorRunner runner({[&](const OperatorCommand&, const std::string& why) {
-                             failures.push_back(why);
-                           },
-                           {},
-                           {}});
+    OperatorRunner runner(
+        {[&](const OperatorCommand&, const std::string& why) { failures.push_back(why); }, {}, {}});
     runner.append(script(text));
     advanceMs(forMs);
     EXPECT_FALSE(runner.busy()) << text;
@@ -136,10 +132,11 @@ TEST_F(TouchCommandsTest, FingersComeDownTogetherAcrossTheMiddleAndLiftTogether)
 TEST_F(TouchCommandsTest, APressGrowsHarderInStepsUpToExactlyTheForceAskedFor) {
   currentDeviceInfo().machine = "iPhone10,3";
   EXPECT_TRUE(play("press \"Press\" 6.666666666666667 200", 300).empty());
-  EXPECT_THAT(screen_->heard,
-              ElementsAre("began 150,320 f0 #1", "moved 150,320 f1.66666666666667 #1",
-                          "moved 150,320 f3.33333333333333 #1", "moved 150,320 f5 #1",
-                          "moved 150,320 f6.66666666666667 #1", "ended 150,320 f6.66666666666667 #1"));
+  EXPECT_THAT(
+      screen_->heard,
+      ElementsAre("began 150,320 f0 #1", "moved 150,320 f1.66666666666667 #1",
+                  "moved 150,320 f3.33333333333333 #1", "moved 150,320 f5 #1",
+                  "moved 150,320 f6.66666666666667 #1", "ended 150,320 f6.66666666666667 #1"));
 
   // A phone without 3D Touch reports no force at all.
   currentDeviceInfo().machine = "iPhone14,5";

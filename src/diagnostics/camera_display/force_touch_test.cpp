@@ -8,7 +8,6 @@
 #include "core/screen_constants.h"
 #include "core/test_list.h"
 #include "core/view_controller.h"
-#include "diagnostics/camera_display/touch_steps.h"
 #include "diagnostics/camera_display/touch_tests.h"
 #include "platform/device/device_info.h"
 #include "platform/dispatch/main_queue.h"
@@ -25,8 +24,8 @@ constexpr double kRestDiameter = 200;
 constexpr double kFullForce = 6.666666666666667;
 
 constexpr std::array<std::string_view, 9> k3DTouchModels = {
-    "iPhone 6s", "iPhone 6s Plus", "iPhone 7",  "iPhone 7 Plus", "iPhone 8",
-    "iPhone 8 Plus", "iPhone X",  "iPhone XS", "iPhone XS Max",
+    "iPhone 6s",     "iPhone 6s Plus", "iPhone 7",  "iPhone 7 Plus", "iPhone 8",
+    "iPhone 8 Plus", "iPhone X",       "iPhone XS", "iPhone XS Max",
 };
 
 // The circle, `diameter` across, in the middle of the screen.
@@ -93,14 +92,8 @@ void ViewController::startForceTouchTest() {
   titlelabelTest->setText(kForceTouchTitle);
   discriptionLabel->setText("Press harder below circle to test Force Touch.");
 
-  auto skip = makeSkipButton();
-  std::weak_ptr<ViewController> weak = std::static_pointer_cast<ViewController>(shared_from_this());
-  skip->addTarget(weak, "skipForceTouchTestWithSender:",
-                  [weak](const std::shared_ptr<UIButton>& sender) {
-                    if (auto runner = weak.lock()) runner->skipForceTouchTestWithSender(*sender);
-                  });
-  page->addSubview(skip);
-  tempUiButton = skip;
+  addSkipButtonToPage("skipForceTouchTestWithSender:",
+                      &ViewController::skipForceTouchTestWithSender);
 
   counter = kCountdownSeconds;
   Countlabelinfo->hidden = false;
@@ -129,7 +122,7 @@ void ViewController::reportForceTouchNotAvailable() {
 
 void ViewController::_3DTouchTimer() {
   Countlabelinfo->setText("Time Remaining: " + std::to_string(counter));
-  performInAttempt(*this, kTick, seconds(1.0), [](ViewController& runner) { runner._3DTouchTimer(); });
+  performInAttempt(kTick, seconds(1.0), &ViewController::_3DTouchTimer);
   if (counter < 1) {
     tempUiButton->removeFromSuperview();
     MainQueue::main().cancelPreviousPerformRequests(this, kTick);
@@ -150,8 +143,8 @@ void ViewController::askForceTouchRetry() {
   takeLabelOutOfCircle(*this);
   circleView->removeFromSuperview();
   ManualViewController->dismissViewControllerAnimated(true);
-  auto prompt = makeRetryPrompt(
-      *this, kForceTouchTitle, [](ViewController& runner) { runner.restartCurrentTest(); },
+  auto prompt = makeRetryAlert(
+      kForceTouchTitle, [](ViewController& runner) { runner.restartCurrentTest(); },
       [](ViewController& runner) {
         runner.reportManualResultAndContinue(RecordFirst{}, "M_" + kForceTouchTitle + "#Fail",
                                              hostMessage(kForceTouchTitle, "Fail"));

@@ -12,10 +12,10 @@ namespace dvz {
 void ViewController::startMultitouchTest() {
   auto icon = makeIconButton("multitouch120");
   std::weak_ptr<ViewController> weak = std::static_pointer_cast<ViewController>(shared_from_this());
-  icon->addTarget(weak, "buttonActionMultitouchWithSender:",
-                  [weak](const std::shared_ptr<UIButton>& sender) {
-                    if (auto runner = weak.lock()) runner->buttonActionMultitouchWithSender(*sender);
-                  });
+  icon->addTarget(
+      weak, "buttonActionMultitouchWithSender:", [weak](const std::shared_ptr<UIButton>& sender) {
+        if (auto runner = weak.lock()) runner->buttonActionMultitouchWithSender(*sender);
+      });
   UIApplication::sharedApplication().idleTimerDisabled = true;
   bTap = false;
   // A retry shows the spot page at once. It names the page too, so that the touches come here
@@ -69,8 +69,8 @@ void ViewController::addTouchSpots(const UITouchSet& touches) {
     spot->setBounds(CGRectMake(0, 0, 1, 1));
     spot->setCenter(touch->locationInView(nullptr));
     multiTouchVC->view()->addSubview(spot);
-    UIView::animateWithDuration_animations(
-        0.1, [spot] { spot->setBounds(CGRectMake(0, 0, 100, 100)); });
+    UIView::animateWithDuration_animations(0.1,
+                                           [spot] { spot->setBounds(CGRectMake(0, 0, 100, 100)); });
     touchViews[touch.get()] = spot;
   }
   bMulti = touchcount > 1;

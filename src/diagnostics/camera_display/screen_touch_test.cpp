@@ -7,7 +7,6 @@
 #include "core/screen_constants.h"
 #include "core/test_list.h"
 #include "core/view_controller.h"
-#include "diagnostics/camera_display/touch_steps.h"
 #include "diagnostics/camera_display/touch_tests.h"
 #include "diagnostics/camera_display/touch_views.h"
 #include "platform/dispatch/main_queue.h"
@@ -37,10 +36,10 @@ void ViewController::startScreenTouchTest() {
   bTap = false;
   auto icon = makeIconButton("touchscreen120");
   std::weak_ptr<ViewController> weak = std::static_pointer_cast<ViewController>(shared_from_this());
-  icon->addTarget(weak, "buttonActionScreenTouchWithSender:",
-                  [weak](const std::shared_ptr<UIButton>& sender) {
-                    if (auto runner = weak.lock()) runner->buttonActionScreenTouchWithSender(*sender);
-                  });
+  icon->addTarget(
+      weak, "buttonActionScreenTouchWithSender:", [weak](const std::shared_ptr<UIButton>& sender) {
+        if (auto runner = weak.lock()) runner->buttonActionScreenTouchWithSender(*sender);
+      });
   // A retry starts the grid at once. It names the page too, so that the touches come here even
   // when the test before left another title.
   titlelabelTest->setText(kScreenTouchTitle);
@@ -87,8 +86,8 @@ void ViewController::buttonActionScreenTouchWithSender(UIButton& sender) {
   page->bringSubviewToFront(Countlabelinfo);
 
   const Grid grid = gridForDevice();
-  if (auto layout =
-          std::dynamic_pointer_cast<UICollectionViewFlowLayout>(collectionView->collectionViewLayout)) {
+  if (auto layout = std::dynamic_pointer_cast<UICollectionViewFlowLayout>(
+          collectionView->collectionViewLayout)) {
     layout->sectionInset = {0, 0, 0, 0};
     layout->minimumInteritemSpacing = 0;
     layout->minimumLineSpacing = 0;
@@ -104,8 +103,7 @@ void ViewController::count_update_ScreenTouch() {
   Countlabelinfo->setText(std::to_string(counter));
   --counter;
   if (counter >= 1) {
-    performInAttempt(*this, kTick, seconds(1.0),
-                     [](ViewController& runner) { runner.count_update_ScreenTouch(); });
+    performInAttempt(kTick, seconds(1.0), &ViewController::count_update_ScreenTouch);
     if (!touchComplete) return;
   }
 
@@ -138,8 +136,8 @@ void ViewController::askScreenTouchRetry(const std::shared_ptr<UIImageView>& ima
   imageView->hidden = true;
   imageView->removeFromSuperview();
   ManualViewController->dismissViewControllerAnimated(true);
-  auto prompt = makeRetryPrompt(
-      *this, kScreenTouchTitle, [](ViewController& runner) { runner.retryCurrentTest(); },
+  auto prompt = makeRetryAlert(
+      kScreenTouchTitle, [](ViewController& runner) { runner.retryCurrentTest(); },
       [](ViewController& runner) {
         runner.reportVerdictAndContinue(hostMessage(kScreenTouchTitle, "Fail"),
                                         "M_" + kScreenTouchTitle + "#Fail");
@@ -154,7 +152,8 @@ void ViewController::finishScreenTouchPass(const std::shared_ptr<UIImageView>& i
 void ViewController::clearTouchedTile(const UITouchSet& touches) {
   if (touches.empty()) return;
   const auto& touch = *touches.begin();
-  const auto item = collectionView->indexPathForItemAtPoint(touch->locationInView(collectionView.get()));
+  const auto item =
+      collectionView->indexPathForItemAtPoint(touch->locationInView(collectionView.get()));
   const auto cell = item ? collectionView->cellForItemAtIndexPath(*item) : nullptr;
   if (!cell) {
     Console::print("Touch not working");

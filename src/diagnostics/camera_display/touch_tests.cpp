@@ -5,7 +5,8 @@
 namespace dvz {
 
 void registerTouchTestImages() {
-  for (const char* name : {"touchscreen120", "screen_touch_pass", "screen_touch_fail", "multitouch120"}) {
+  for (const char* name :
+       {"touchscreen120", "screen_touch_pass", "screen_touch_fail", "multitouch120"}) {
     UIImage::registerAssetName(name, {100, 100});
   }
 }

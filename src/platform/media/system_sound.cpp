@@ -8,7 +8,8 @@ namespace dvz {
 namespace {
 
 void play(SystemSoundID sound, bool alert) {
-  simulatedHardware<SystemSoundHardware>().played.push_back({sound, alert, MainQueue::main().now()});
+  simulatedHardware<SystemSoundHardware>().played.push_back(
+      {sound, alert, MainQueue::main().now()});
 }
 
 }  // namespace

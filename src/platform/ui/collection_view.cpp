@@ -38,8 +38,9 @@ void UICollectionView::registerClass_forCellWithReuseIdentifier(
   makers_[identifier] = std::move(make);
 }
 
-std::shared_ptr<UICollectionViewCell> UICollectionView::dequeueReusableCellWithReuseIdentifier_forIndexPath(
-    const std::string& identifier, const NSIndexPath&) {
+std::shared_ptr<UICollectionViewCell>
+UICollectionView::dequeueReusableCellWithReuseIdentifier_forIndexPath(const std::string& identifier,
+                                                                      const NSIndexPath&) {
   if (auto& pooled = pool_[identifier]; !pooled.empty()) {
     auto cell = pooled.back();
     pooled.pop_back();

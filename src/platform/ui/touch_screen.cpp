@@ -56,11 +56,20 @@ void deliver(UITouchPhase phase, const std::vector<std::shared_ptr<UITouch>>& to
   }
   for (const auto& [view, set] : byView) {
     switch (phase) {
-      case UITouchPhase::Began: view->touchesBegan_withEvent(set, &event); break;
-      case UITouchPhase::Moved: view->touchesMoved_withEvent(set, &event); break;
-      case UITouchPhase::Ended: view->touchesEnded_withEvent(set, &event); break;
-      case UITouchPhase::Cancelled: view->touchesCancelled_withEvent(set, &event); break;
-      case UITouchPhase::Stationary: break;
+      case UITouchPhase::Began:
+        view->touchesBegan_withEvent(set, &event);
+        break;
+      case UITouchPhase::Moved:
+        view->touchesMoved_withEvent(set, &event);
+        break;
+      case UITouchPhase::Ended:
+        view->touchesEnded_withEvent(set, &event);
+        break;
+      case UITouchPhase::Cancelled:
+        view->touchesCancelled_withEvent(set, &event);
+        break;
+      case UITouchPhase::Stationary:
+        break;
     }
   }
 }

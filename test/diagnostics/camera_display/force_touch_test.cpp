@@ -31,9 +31,9 @@ class ForceTouchTest : public TouchTest {
   // "blue 200 Press": the circle's colour, its diameter, and the label inside it (if any).
   std::string circle() const {
     const auto& c = runner->circleView;
-    std::string colour = c->backgroundColor == themeBlue()                ? "blue"
-                         : c->backgroundColor == UIColor(1, 0.5, 0, 1)    ? "orange"
-                         : c->backgroundColor == UIColor(0, 0.8, 0, 1)    ? "green"
+    std::string colour = c->backgroundColor == themeBlue()                 ? "blue"
+                         : c->backgroundColor == UIColor(1, 0.5, 0, 1)     ? "orange"
+                         : c->backgroundColor == UIColor(0, 0.8, 0, 1)     ? "green"
                          : c->backgroundColor == UIColor::systemRedColor() ? "red"
                                                                            : "?";
     std::ostringstream text;
@@ -49,10 +49,10 @@ class ForceTouchTest : public TouchTest {
 TEST_F(ForceTouchTest, OnlyTheNineModelsWith3DTouchArmTheCircle) {
   ASSERT_TRUE(startManual("M_Multitouch#G_Overall Grading#"));
   const std::pair<const char*, bool> models[] = {
-      {"iPhone8,1", true},   {"iPhone8,2", true},   {"iPhone9,1", true},  {"iPhone9,4", true},
-      {"iPhone10,1", true},  {"iPhone10,5", true},  {"iPhone10,6", true}, {"iPhone11,2", true},
-      {"iPhone11,6", true},  {"iPhone8,4", false},  {"iPhone11,8", false}, {"iPhone12,1", false},
-      {"iPhone14,5", false}, {"iPad13,1", false},   {"iPhone99,9", false},
+      {"iPhone8,1", true},   {"iPhone8,2", true},  {"iPhone9,1", true},   {"iPhone9,4", true},
+      {"iPhone10,1", true},  {"iPhone10,5", true}, {"iPhone10,6", true},  {"iPhone11,2", true},
+      {"iPhone11,6", true},  {"iPhone8,4", false}, {"iPhone11,8", false}, {"iPhone12,1", false},
+      {"iPhone14,5", false}, {"iPad13,1", false},  {"iPhone99,9", false},
   };
   for (const auto& [machine, armed] : models) {
     currentDeviceInfo().machine = machine;
@@ -177,7 +177,8 @@ TEST_F(ForceTouchTest, TheCircleShrinksWithTheForceAndAFullPressPassesAtOnce) {
 TEST_F(ForceTouchTest, OfSeveralFingersOnTheCircleEachResizesItAndTheFirstAtFullForcePasses) {
   arm();
   const auto fingers = TouchHardware::putDown({{kCentre, 0}, {{190, 410}, 0}});
-  TouchHardware::move({{fingers[0], {kCentre, kFullForce / 2}}, {fingers[1], {{190, 410}, kFullForce}}});
+  TouchHardware::move(
+      {{fingers[0], {kCentre, kFullForce / 2}}, {fingers[1], {{190, 410}, kFullForce}}});
   EXPECT_EQ(messages(), (std::vector<std::string>{"*%Hello#Force Touch#Pass#%*"}));
 }
 

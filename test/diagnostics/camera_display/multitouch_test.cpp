@@ -39,8 +39,9 @@ class MultitouchTest : public TouchTest {
 TEST_F(MultitouchTest, TheIconSwapsTheIntroductionForAWhitePageThatClosesAfter5sThenAsks) {
   ASSERT_TRUE(startManual(kList));
   EXPECT_EQ(title(), "Multitouch");
-  EXPECT_EQ(description(),
-            "Tap the icon to start Multitouch test\n\nPlace two or more fingers on the next screen.");
+  EXPECT_EQ(
+      description(),
+      "Tap the icon to start Multitouch test\n\nPlace two or more fingers on the next screen.");
   EXPECT_EQ(findButtonsWithTitle("Skip").size(), 1u);
   EXPECT_EQ(messages(), (std::vector<std::string>{"*%Hello#Multitouch#Running#%*"}));
   op("tap \"multitouch120\"");
@@ -80,12 +81,11 @@ TEST_P(MultitouchAnswerTest, TheAnswerDecidesTheTestAndTheNextOneStarts) {
   EXPECT_THAT(records(), ElementsAre(a.record));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, MultitouchAnswerTest,
-                         ::testing::Values(Answer{"Yes", "*%Hello#Multitouch#pass#%*",
-                                                  "M_Multitouch#Pass"},
-                                           Answer{"No", "*%Hello#Multitouch#fail#%*",
-                                                  "M_Multitouch#Fail"}),
-                         [](const auto& param) { return std::string(param.param.answer); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, MultitouchAnswerTest,
+    ::testing::Values(Answer{"Yes", "*%Hello#Multitouch#pass#%*", "M_Multitouch#Pass"},
+                      Answer{"No", "*%Hello#Multitouch#fail#%*", "M_Multitouch#Fail"}),
+    [](const auto& param) { return std::string(param.param.answer); });
 
 TEST_F(MultitouchTest, EachFingerHasItsSpotThatFollowsItAndLiftingAnyResetsTheCount) {
   showSpotPage();

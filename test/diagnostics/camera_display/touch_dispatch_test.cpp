@@ -16,8 +16,8 @@ TEST_F(TouchDispatchTest, EachPhaseReachesTheTestTheTitleNamesExactly) {
     std::size_t spotsWhileDown;  // Multitouch
     std::size_t tilesMissed;     // Screen Touch: two begins, a move and an end, not the cancel
   } cases[] = {
-      {"Multitouch", 2, 0},  {"Screen Touch", 0, 4}, {"Force Touch", 0, 0},
-      {"multitouch", 0, 0},  {"Screen Touch ", 0, 0}, {"", 0, 0},
+      {"Multitouch", 2, 0}, {"Screen Touch", 0, 4},  {"Force Touch", 0, 0},
+      {"multitouch", 0, 0}, {"Screen Touch ", 0, 0}, {"", 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.title + "\"");

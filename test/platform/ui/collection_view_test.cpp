@@ -33,8 +33,7 @@ class Tiles : public UICollectionViewDataSource {
 
 class CollectionViewTest : public UITest {
  protected:
-  std::shared_ptr<UICollectionView> grid(double width, double height, double columns,
-                                         double rows) {
+  std::shared_ptr<UICollectionView> grid(double width, double height, double columns, double rows) {
     auto layout = std::make_shared<UICollectionViewFlowLayout>();
     layout->minimumInteritemSpacing = 0;
     layout->minimumLineSpacing = 0;
@@ -50,8 +49,8 @@ class CollectionViewTest : public UITest {
 };
 
 TEST_F(CollectionViewTest, FractionsOfTheScreenFillEachLineExactlyOnEveryWidth) {
-  for (const double width : {320.0, 375.0, 390.0, 393.0, 414.0, 428.0, 430.0, 768.0, 810.0, 820.0,
-                             834.0, 1024.0}) {
+  for (const double width :
+       {320.0, 375.0, 390.0, 393.0, 414.0, 428.0, 430.0, 768.0, 810.0, 820.0, 834.0, 1024.0}) {
     SCOPED_TRACE(width);
     for (const auto& [columns, rows] : {std::pair{5.0, 10.0}, std::pair{10.0, 20.0}}) {
       auto view = grid(width, 2 * width, columns, rows);
@@ -101,9 +100,9 @@ TEST_F(CollectionViewTest, AWrappedLineStartsAtTheInsetBelowTheSpacing) {
   layout.sectionInset = {5, 10, 0, 10};
   double next = 0;
   const auto frames = layout.frames(3, {330, 500}, 0, next);
-  EXPECT_THAT(frames, ::testing::ElementsAre(CGRectMake(10, 5, 100, 40),
-                                             CGRectMake(120, 5, 100, 40),
-                                             CGRectMake(10, 55, 100, 40)));
+  EXPECT_THAT(frames,
+              ::testing::ElementsAre(CGRectMake(10, 5, 100, 40), CGRectMake(120, 5, 100, 40),
+                                     CGRectMake(10, 55, 100, 40)));
   EXPECT_EQ(next, 95);
 }
 

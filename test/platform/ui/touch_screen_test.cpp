@@ -88,9 +88,9 @@ TEST_F(TouchScreenTest, ATouchIsHitTestedWhereItBeginsAndKeepsThatViewAsItMoves)
     CGPoint at;
     long viewTag;
   } cases[] = {
-      {"a plain subview", {50, 50}, 2},      {"a hidden view", {150, 50}, 1},
-      {"interaction off", {250, 50}, 1}, {"a view that hits nothing", {50, 250}, 1},
-      {"a transparent view", {50, 450}, 1},  {"the page itself", {300, 700}, 1},
+      {"a plain subview", {50, 50}, 2},     {"a hidden view", {150, 50}, 1},
+      {"interaction off", {250, 50}, 1},    {"a view that hits nothing", {50, 250}, 1},
+      {"a transparent view", {50, 450}, 1}, {"the page itself", {300, 700}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -173,16 +173,26 @@ TEST_F(TouchScreenTest, ThePressReportsItsForceUpToAFullPressWhereTheScreenSense
     double force, seen, maximum;
   } cases[] = {
       {"an iPhone X", "iPhone10,3", {}, UIForceTouchCapability::Available, 3, 3, 480.0 / 72},
-      {"a full press", "iPhone8,1", {}, UIForceTouchCapability::Available, 480.0 / 72,
-       480.0 / 72, 480.0 / 72},
-      {"harder than full", "iPhone11,6", {}, UIForceTouchCapability::Available, 9, 480.0 / 72,
+      {"a full press",
+       "iPhone8,1",
+       {},
+       UIForceTouchCapability::Available,
+       480.0 / 72,
+       480.0 / 72,
+       480.0 / 72},
+      {"harder than full",
+       "iPhone11,6",
+       {},
+       UIForceTouchCapability::Available,
+       9,
+       480.0 / 72,
        480.0 / 72},
       {"an iPhone 11", "iPhone12,1", {}, UIForceTouchCapability::Unavailable, 3, 0, 0},
       {"an iPhone XR", "iPhone11,8", {}, UIForceTouchCapability::Unavailable, 3, 0, 0},
       {"switched off", "iPhone10,3", UIForceTouchCapability::Unavailable,
        UIForceTouchCapability::Unavailable, 3, 0, 0},
-      {"unknown", "iPhone10,3", UIForceTouchCapability::Unknown, UIForceTouchCapability::Unknown,
-       3, 0, 0},
+      {"unknown", "iPhone10,3", UIForceTouchCapability::Unknown, UIForceTouchCapability::Unknown, 3,
+       0, 0},
       {"given to an iPhone 13", "iPhone14,5", UIForceTouchCapability::Available,
        UIForceTouchCapability::Available, 1, 1, 480.0 / 72},
   };
