@@ -97,6 +97,8 @@ TEST_F(DeviceProfileTest, ShippedProfilesDescribeTheirDevices) {
        "CTRadioAccessTechnologyLTE"},
       {"faulty-sensors.json", "iPhone14,5", 390, 844, 47, 17, 4ull << 30, "no SIM"},
       {"iphone-x.json", "iPhone10,3", 375, 812, 44, 16, 3ull << 30, "CTRadioAccessTechnologyLTE"},
+      {"iphone-xs.json", "iPhone11,2", 375, 812, 44, 16, 3ull << 30,
+       "CTRadioAccessTechnologyWCDMA"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
