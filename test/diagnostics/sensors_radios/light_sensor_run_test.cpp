@@ -15,6 +15,10 @@ class LightSensorTest : public SensorsRadiosTest {
  protected:
   std::string countdown() const { return runner->Countlabelinfo->text(); }
   double brightness() const { return UIScreen::mainScreen().brightness(); }
+  std::size_t brightnessObservers() const {
+    return NSNotificationCenter::defaultCenter().observerCount(
+        runner.get(), UIScreenBrightnessDidChangeNotification);
+  }
 };
 
 TEST_F(LightSensorTest, ABrightnessChangeDuringTheCountdownPasses) {
@@ -23,6 +27,7 @@ TEST_F(LightSensorTest, ABrightnessChangeDuringTheCountdownPasses) {
   EXPECT_EQ(description(), "Place the device under a light emitting source.");
   EXPECT_DOUBLE_EQ(brightness(), 0.1);
   EXPECT_EQ(countdown(), "Countdown:- 9\nBrightness:- Not Changing");
+  EXPECT_EQ(brightnessObservers(), 1u);
   advance(3000);
   EXPECT_EQ(countdown(), "Countdown:- 6\nBrightness:- Not Changing");
   op("brightness 0.55");
@@ -40,6 +45,7 @@ TEST_F(LightSensorTest, ABrightnessChangeDuringTheCountdownPasses) {
   EXPECT_EQ(messages(),
             (Messages{"*%Hello#Light Sensor#Running#%*", "*%Hello#Light Sensor#pass#%*"}));
   EXPECT_DOUBLE_EQ(brightness(), 0.5);
+  EXPECT_EQ(brightnessObservers(), 0u);
   EXPECT_TRUE(shows("(image light_sensor_pass)"));
   EXPECT_EQ(description(), "");
   EXPECT_TRUE(runner->Countlabelinfo->hidden);
@@ -57,6 +63,7 @@ TEST_F(LightSensorTest, NoChangeFailsAndTheRetryAlertAsks) {
   advance(9000);
   EXPECT_TRUE(shows("(image light_sensor_fail)"));
   EXPECT_DOUBLE_EQ(brightness(), 0.5);
+  EXPECT_EQ(brightnessObservers(), 0u);
   EXPECT_TRUE(records().empty());
   advance(1999);
   EXPECT_EQ(frontAlert(), nullptr);
@@ -86,6 +93,7 @@ TEST_F(LightSensorTest, SkipIsOfferedForTheFirst8Seconds) {
             (Messages{"*%Hello#Light Sensor#Running#%*", "*%Hello#Light Sensor#skip#%*",
                       "*%Hello#Light Sensor#Running#%*"}));
   EXPECT_DOUBLE_EQ(brightness(), 0.1);  // the second run has dimmed again
+  EXPECT_EQ(brightnessObservers(), 1u);   // the first run's observer went with its Skip
   advance(8000);
   EXPECT_FALSE(shows("[Skip]"));
   advance(1000);
