@@ -79,7 +79,9 @@ void ViewController::recheckRunningTest() {
     TestStart = true;
     centralManagerDidUpdateState(*bluetoothManager);
   }
-  if (pageTitle() == kTitleGPS) {
+  // Only a GPS test that waits for the operator is checked again: one still checking on its own
+  // gives its own verdict.
+  if (pageTitle() == kTitleGPS && gpsAwaitsReturn()) {
     SettingButton->hidden = true;
     SkipButton->hidden = true;
     GPSTitleView->hidden = true;

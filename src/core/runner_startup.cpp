@@ -211,24 +211,4 @@ void ViewController::requestMediaPermissions() {
   });
 }
 
-void ViewController::locationManager_didChangeAuthorizationStatus(CLLocationManager&,
-                                                                  CLAuthorizationStatus status) {
-  // While the GPS test runs the callback is the test's; that branch comes with the test.
-  if (tocheckGPS || !startingGpsPermission) return;
-  switch (status) {
-    case CLAuthorizationStatus::AuthorizedAlways:
-    case CLAuthorizationStatus::AuthorizedWhenInUse:
-      bGpsPermission = true;
-      requestMediaPermissions();
-      break;
-    case CLAuthorizationStatus::Denied:
-    case CLAuthorizationStatus::Restricted:
-      bGpsPermission = false;
-      requestMediaPermissions();
-      break;
-    case CLAuthorizationStatus::NotDetermined:
-      break;
-  }
-}
-
 }  // namespace dvz

@@ -1,5 +1,7 @@
 // The standard widgets of the manual-test page, its two bottom buttons, and three small services
 // of the runner screen.
+#include <functional>
+
 #include "core/screen_constants.h"
 #include "core/page_titles.h"
 #include "core/view_controller.h"
@@ -53,14 +55,17 @@ NSAttributedString run(const std::string& text, const UIFont& font) {
   return NSAttributedString(text, {font, UIColor::blackColor()});
 }
 
-void openSettingsURL(const std::string& text) {
+// `refused` runs when the phone does not open the page (or the text is no URL).
+void openSettingsURL(const std::string& text, const std::function<void()>& refused) {
   auto url = NSURL::URLWithString(text);
-  if (!url) return;
+  if (!url) return refused();
   auto& application = UIApplication::sharedApplication();
   if (systemVersionAtLeast(10)) {
-    application.openURL(*url, {}, nullptr);
-  } else {
-    application.openURL(*url);
+    application.openURL(*url, {}, [refused](bool opened) {
+      if (!opened) refused();
+    });
+  } else if (!application.openURL(*url)) {
+    refused();
   }
 }
 
@@ -151,14 +156,24 @@ void ViewController::setupSkipButton() {
 }
 
 void ViewController::buttonActionOpenSettingsWithSender(UIButton& sender) {
+  // A page the phone does not open must not leave the test without a way on: what the tap hid
+  // comes back.
+  std::weak_ptr<ViewController> weak = self();
+  const auto showAgain = [weak, attempt = currentAttempt(), titleViewShown = !GPSTitleView->hidden] {
+    auto runner = weak.lock();
+    if (!runner || !runner->isCurrentAttempt(attempt)) return;
+    runner->SettingButton->hidden = false;
+    runner->SkipButton->hidden = false;
+    runner->GPSTitleView->hidden = !titleViewShown;
+  };
   sender.hidden = true;
   SkipButton->hidden = true;
   GPSTitleView->hidden = true;
   const std::string pageTitle = titlelabelTest->text();
   if (pageTitle == kTitleGPS) {
-    openSettingsURL("App-Prefs:root=Privacy");
+    openSettingsURL("App-Prefs:root=Privacy", showAgain);
   } else if (pageTitle == kTitleFingerprintSensor || pageTitle == kTitleFaceID) {
-    openSettingsURL("App-Prefs:root=TOUCHID_PASSCODE");
+    openSettingsURL("App-Prefs:root=TOUCHID_PASSCODE", showAgain);
   }
 }
 

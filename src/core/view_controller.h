@@ -503,8 +503,34 @@ class ViewController : public UIViewController,
   void startFingerprintSensorTest();
   void buttonActionwifi();
   void centralManagerDidUpdateState(CBCentralManager& central) override;
-  void recheckGPSOnForeground();
+
+  // The GPS test (gps_test.cpp) and its re-check on the return from the settings
+  // (gps_recheck.cpp). The test waits for the operator in three places, and only there does the
+  // return from the background check it again.
+  enum class GPSWait { None, ServicesInstruction, PermissionAlert, Authorisation };
+  GPSWait gpsWait = GPSWait::None;
+  std::shared_ptr<UIAlertController> gpsPermissionAlert;  // while it is on screen
+  bool gpsAwaitsReturn() const { return gpsWait != GPSWait::None; }
+  void startGPSTest();
+  void showGPSServicesInstruction();
+  void checkGPSLocation();
+  void passGPSTest(const std::shared_ptr<UIView>& loadingView);
   void failGPSTest(const std::shared_ptr<UIView>& loadingView = nullptr);
+  void denyGPSTest(const std::shared_ptr<UIView>& loadingView);
+  void finishGPSTest(const std::shared_ptr<UIView>& statusView);
+  void showGPSPermissionAlert();
+  void openGPSAppSettings();
+  void recheckGPSOnForeground();
+  void confirmGPSFix(const CLLocation& location, std::shared_ptr<UIView> loadingView);
+  // The animated loading picture, centred on the page.
+  std::shared_ptr<UIView> addGPSLoadingView();
+  // What every ending does: the status picture, the message, then the record; the next test 2 s
+  // later. The first ending of an attempt is its only one.
+  void endGPSTest(const std::shared_ptr<UIView>& loadingView, const std::string& description,
+                  const std::string& picture, const std::string& word,
+                  const std::string& recordWord);
+  // Leaves the operator's wait: the permission alert, if still up, goes.
+  void leaveGPSWait();
 
   // ======================================================================================
   // The runner's own grading form (core/runner_grading_form.cpp; initGradingFormFields)

@@ -31,12 +31,6 @@ class RunnerBackgroundTest : public AppTest {
     window_->makeKeyAndVisible();
     application.launch();
     advanceMs(500);
-    sensorTestHooks().failGPSTest = [this](ViewController&, const std::shared_ptr<UIView>&) {
-      calls_.push_back("failGPSTest");
-    };
-    sensorTestHooks().recheckGPSOnForeground = [this](ViewController&) {
-      calls_.push_back("recheckGPSOnForeground");
-    };
     sensorTestHooks().startFingerprintSensorTest = [this](ViewController&) {
       calls_.push_back("startFingerprintSensorTest");
     };
@@ -73,38 +67,6 @@ class RunnerBackgroundTest : public AppTest {
   std::shared_ptr<UIWindow> window_;
   std::vector<std::string> calls_;
 };
-
-TEST_F(RunnerBackgroundTest, GPSWithLocationServicesOffFailsTheTestOnce) {
-  showPage("GPS", "Searching...");
-  simulatedHardware<LocationHardware>().locationServicesEnabled = false;
-  Console::clear();
-  tripToBackground();
-  EXPECT_EQ(runnerLines(), (std::vector<std::string>{"AppWillResignActive", "AppEnterBackground",
-                                                     "AppEnterForeground",
-                                                     "AppDidBecomeActive in view controller"}));
-  EXPECT_EQ(runner_->discriptionLabel->text(), "GPS is off.");
-  const auto& locationCalls = simulatedHardware<LocationHardware>().calls;
-  EXPECT_EQ(std::count_if(locationCalls.begin(), locationCalls.end(),
-                          [](const std::string& c) { return c.find("stopUpdatingLocation") != std::string::npos; }),
-            1);
-  EXPECT_EQ(calls_, std::vector<std::string>{"failGPSTest"});
-  EXPECT_TRUE(runner_->SettingButton->hidden);
-  EXPECT_TRUE(runner_->SkipButton->hidden);
-  EXPECT_TRUE(runner_->GPSTitleView->hidden);
-  advanceMs(1000);
-  EXPECT_EQ(calls_, std::vector<std::string>{"failGPSTest"});
-}
-
-TEST_F(RunnerBackgroundTest, GPSWithLocationServicesOnRechecks100msLater) {
-  showPage("GPS", "Searching...");
-  runner_->beginAttempt();
-  tripToBackground();
-  EXPECT_EQ(runner_->discriptionLabel->text(), "Checking GPS status...");
-  advanceMs(99);
-  EXPECT_TRUE(calls_.empty());
-  advanceMs(1);
-  EXPECT_EQ(calls_, std::vector<std::string>{"recheckGPSOnForeground"});
-}
 
 TEST_F(RunnerBackgroundTest, LiveCallAsksOnceWhetherTheCallWorked) {
   sharedPTManager()->listenForHost(0);

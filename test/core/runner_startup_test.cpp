@@ -261,7 +261,8 @@ TEST_F(RunnerStartupTest, LocationIsAskedOnlyForAManualGpsTokenWithServicesOn) {
     expected.push_back(PermissionKind::Camera);
     expected.push_back(PermissionKind::Microphone);
     EXPECT_EQ(promptKinds(), expected);
-    EXPECT_EQ(runner->startingGpsPermission, c.asksLocation);
+    // Once the answer is in, the chain no longer waits for one.
+    EXPECT_FALSE(runner->startingGpsPermission);
     EXPECT_EQ(runner->bGpsPermission, c.asksLocation);
     EXPECT_EQ(simulatedHardware<LocationHardware>().calls.size(), c.asksLocation ? 1u : 0u);
     EXPECT_EQ(runner->ManualTest.size(), std::size_t{3}) << "one parse";
@@ -344,15 +345,19 @@ TEST_F(RunnerStartupTest, LocationChangesHandTheListOnOnlyOnce) {
   queue_.runUntilIdle();
   ASSERT_EQ(PermissionPrompts::pending().value().kind, PermissionKind::Microphone);
 
-  // A change in the settings while the microphone prompt is up starts the second half again.
+  // The chain went on once: a change in the settings while the microphone prompt is up neither
+  // changes the start-up answer nor asks for the camera and microphone again.
   LocationHardware::setAuthorizationStatus(CLAuthorizationStatus::Denied);
   queue_.runUntilIdle();
-  EXPECT_FALSE(runner->bGpsPermission);
+  EXPECT_TRUE(runner->bGpsPermission);
+  EXPECT_FALSE(runner->startingGpsPermission);
   ASSERT_TRUE(PermissionPrompts::answer(true));
   queue_.runUntilIdle();
   EXPECT_EQ(listSizes(*runner), (ListSizes{1, 3, 1}));
+  EXPECT_THAT(promptKinds(), ElementsAre(PermissionKind::Motion, PermissionKind::LocationWhenInUse,
+                                         PermissionKind::Camera, PermissionKind::Microphone));
 
-  // After the hand-on, later changes still record the answer but parse nothing again.
+  // Nor do later changes parse anything again.
   runner->TestResult.push_back("M_Vibration#Pass");
   for (auto status : {CLAuthorizationStatus::AuthorizedWhenInUse, CLAuthorizationStatus::Denied,
                       CLAuthorizationStatus::AuthorizedAlways}) {
@@ -360,7 +365,6 @@ TEST_F(RunnerStartupTest, LocationChangesHandTheListOnOnlyOnce) {
     advanceMs(1000);
   }
   EXPECT_TRUE(runner->bGpsPermission);
-  EXPECT_TRUE(runner->startingGpsPermission);
   EXPECT_EQ(listSizes(*runner), (ListSizes{1, 3, 1}));
   EXPECT_THAT(runner->TestResult, ElementsAre("M_Vibration#Pass"));
   EXPECT_EQ(runner->applicationStatus, "TestListLoaded");

@@ -21,12 +21,4 @@ void ViewController::centralManagerDidUpdateState(CBCentralManager&) {
   }
 }
 
-void ViewController::recheckGPSOnForeground() {
-  if (sensorTestHooks().recheckGPSOnForeground) sensorTestHooks().recheckGPSOnForeground(*this);
-}
-
-void ViewController::failGPSTest(const std::shared_ptr<UIView>& loadingView) {
-  if (sensorTestHooks().failGPSTest) sensorTestHooks().failGPSTest(*this, loadingView);
-}
-
 }  // namespace dvz

@@ -13,8 +13,6 @@ class UIView;
 struct SensorTestHooks {
   std::function<void(ViewController&)> startFingerprintSensorTest;
   std::function<void(ViewController&)> centralManagerDidUpdateState;
-  std::function<void(ViewController&)> recheckGPSOnForeground;
-  std::function<void(ViewController&, const std::shared_ptr<UIView>&)> failGPSTest;
 };
 
 SensorTestHooks& sensorTestHooks();

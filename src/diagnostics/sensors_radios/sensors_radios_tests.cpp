@@ -8,6 +8,7 @@
 namespace dvz {
 
 void registerSensorsRadiosTests() {
+  registerManualTestStart("GPS", [](ViewController& r) { r.startGPSTest(); });
   registerManualTestStart("WiFi", [](ViewController& r) { r.startWiFiTest(); });
   registerManualTestStart("Carrier Signal", [](ViewController& r) { r.startCarrierSignalTest(); });
   registerManualTestStart("Auto Rotation", [](ViewController& r) { r.startAutoRotationTest(); });
@@ -19,7 +20,7 @@ void registerSensorsRadiosTests() {
   for (const char* image :
        {"wifi", "wifi_pass", "arrow_up", "proximity", "proximity_Sensor", "Proximity_Sensorpass",
         "Proximity_Sensorfail", "light_sensor_pass", "light_sensor_fail", "NFC_icon", "NFC_pass",
-        "NFC_fail"}) {
+        "NFC_fail", "GPS", "crop", "GPS_Pass", "GPS_Fail", "gps_PermisionDenied"}) {
     UIImage::registerAssetName(image);
   }
   UIImage::registerAssetName("loading", {150, 150});

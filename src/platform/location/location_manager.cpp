@@ -31,6 +31,14 @@ void postToDelegate(std::uint64_t id, Delivery deliver) {
   });
 }
 
+// Whether the device tells the application where it is.
+bool positionShared() {
+  const CLAuthorizationStatus status = CLLocationManager::authorizationStatus();
+  return CLLocationManager::locationServicesEnabled() &&
+         (status == CLAuthorizationStatus::AuthorizedAlways ||
+          status == CLAuthorizationStatus::AuthorizedWhenInUse);
+}
+
 void postToEveryManager(const std::function<bool(const CLLocationManager&)>& which,
                         const Delivery& deliver) {
   for (const auto& [id, manager] : liveManagers()) {
@@ -81,6 +89,16 @@ void CLLocationManager::requestAlwaysAuthorization() {
 void CLLocationManager::startUpdatingLocation() {
   hardware().calls.emplace_back("startUpdatingLocation");
   updating_ = true;
+  everUpdated_ = true;
+  postToDelegate(id_, [](CLLocationManager& manager, CLLocationManagerDelegate& delegate) {
+    if (!manager.isUpdatingLocation()) return;
+    if (!positionShared()) {
+      delegate.locationManager_didFailWithError(
+          manager, NSError{kCLErrorDomain, kCLErrorDenied, "The operation couldn’t be completed."});
+    } else if (const auto fix = hardware().location) {
+      delegate.locationManager_didUpdateLocations(manager, {*fix});
+    }
+  });
 }
 
 void CLLocationManager::stopUpdatingLocation() {
@@ -88,7 +106,10 @@ void CLLocationManager::stopUpdatingLocation() {
   updating_ = false;
 }
 
-std::optional<CLLocation> CLLocationManager::location() const { return hardware().location; }
+std::optional<CLLocation> CLLocationManager::location() const {
+  if (!everUpdated_ || !positionShared()) return std::nullopt;
+  return hardware().location;
+}
 
 void LocationHardware::setAuthorizationStatus(CLAuthorizationStatus status) {
   if (hardware().authorizationStatus == status) return;
@@ -101,6 +122,7 @@ void LocationHardware::setAuthorizationStatus(CLAuthorizationStatus status) {
 
 void LocationHardware::deliverLocation(const CLLocation& location) {
   hardware().location = location;
+  if (!positionShared()) return;
   postToEveryManager([](const CLLocationManager& m) { return m.isUpdatingLocation(); },
                      [location](CLLocationManager& manager, CLLocationManagerDelegate& delegate) {
                        if (manager.isUpdatingLocation()) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/storyboard.h"
+#include "platform/ui/url_opening_hardware.h"
 
 namespace dvz {
 
@@ -28,17 +30,25 @@ void UIApplication::setKeyWindow(const std::shared_ptr<UIWindow>& window) {
   keyWindow_ = window;
 }
 
-bool UIApplication::canOpenURL(const NSURL& url) const { return !urlHandler_ || urlHandler_(url); }
-
-bool UIApplication::openURL(const NSURL& url) {
-  openedURLs_.push_back(url.absoluteString());
-  return canOpenURL(url);
+bool UIApplication::canOpenURL(const NSURL&) const {
+  return simulatedHardware<URLOpeningHardware>().opensURLs;
 }
+
+bool UIApplication::requestURL(const NSURL& url, std::function<void(bool)> opened) {
+  openedURLs_.push_back(url.absoluteString());
+  const bool opens = canOpenURL(url);
+  MainQueue::main().async([this, opens, text = url.absoluteString(), opened = std::move(opened)] {
+    if (opens && moveToBackground()) frontURL_ = text;
+    if (opened) opened(opens);
+  });
+  return opens;
+}
+
+bool UIApplication::openURL(const NSURL& url) { return requestURL(url, nullptr); }
 
 void UIApplication::openURL(const NSURL& url, const UIApplicationOpenURLOptions&,
                             std::function<void(bool)> completion) {
-  const bool opened = openURL(url);
-  if (completion) MainQueue::main().async([completion, opened] { completion(opened); });
+  requestURL(url, std::move(completion));
 }
 
 void UIApplication::post(const std::string& name) {
@@ -91,6 +101,7 @@ bool UIApplication::moveToBackground() {
 
 bool UIApplication::moveToForeground() {
   if (state_ != UIApplicationState::Background) return false;
+  frontURL_.reset();
   state_ = UIApplicationState::Inactive;
   if (delegate_) delegate_->applicationWillEnterForeground(*this);
   post(UIApplicationWillEnterForegroundNotification);

@@ -19,6 +19,9 @@ enum class UIApplicationState { Active, Inactive, Background };
 using UIApplicationLaunchOptions = std::map<std::string, std::string>;
 using UIApplicationOpenURLOptions = std::map<std::string, std::string>;
 
+// The URL of this application's own page in the settings.
+inline constexpr const char* UIApplicationOpenSettingsURLString = "app-settings:";
+
 // The application delegate's protocol. Every callback is optional. `window` is the protocol's own
 // property: the platform sets it from the main storyboard before the launch callback.
 class UIApplicationDelegate {
@@ -60,16 +63,18 @@ class UIApplication {
   const std::vector<std::shared_ptr<UIWindow>>& windows() const { return windows_; }
   void setKeyWindow(const std::shared_ptr<UIWindow>& window);
 
-  // URLs. Whether a URL opens is the simulator's to decide (every URL does by default); each URL
-  // asked to open is recorded, opened or not.
+  // URLs. Whether the phone opens URLs is the simulated device's to decide; each URL asked to
+  // open is recorded, opened or not. When one opens, its page comes to the front: in a later
+  // main-queue task this application resigns active and goes to the background, and then the
+  // completion hears true; openedURL() names the page until the application comes back to the
+  // foreground. A refused URL changes nothing; its completion hears false in a later task.
   bool canOpenURL(const NSURL& url) const;
   bool openURL(const NSURL& url);  // the single-argument form of systems before 10
   void openURL(const NSURL& url, const UIApplicationOpenURLOptions& options,
                std::function<void(bool success)> completion);
   const std::vector<std::string>& openedURLs() const { return openedURLs_; }
-  void setURLHandler(std::function<bool(const NSURL&)> canOpen) {
-    urlHandler_ = std::move(canOpen);
-  }
+  // The URL whose page is in front of the application, while it is.
+  const std::optional<std::string>& openedURL() const { return frontURL_; }
 
   // The storyboard whose initial scene launch() puts in a new window ("Main"); none: the delegate
   // makes its own window.
@@ -97,6 +102,9 @@ class UIApplication {
  private:
   UIApplication() = default;
   void post(const std::string& name);
+  // Records the request; when the phone opens it, leaves for the page in a later task and then
+  // runs `opened` (true) there; otherwise runs it with false in a later task.
+  bool requestURL(const NSURL& url, std::function<void(bool)> opened);
   void finish(int status);
 
   std::shared_ptr<UIApplicationDelegate> delegate_;
@@ -105,7 +113,7 @@ class UIApplication {
   std::shared_ptr<UIWindow> keyWindow_;
   std::vector<std::shared_ptr<UIWindow>> windows_;
   std::vector<std::string> openedURLs_;
-  std::function<bool(const NSURL&)> urlHandler_;
+  std::optional<std::string> frontURL_;
   std::string mainStoryboard_;
   std::optional<int> exitStatus_;
   std::function<void(int)> exitHook_;

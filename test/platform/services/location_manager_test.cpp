@@ -24,10 +24,14 @@ class RecordingDelegate : public CLLocationManagerDelegate {
                                           const std::vector<CLLocation>& locations) override {
     fixes += static_cast<int>(locations.size());
   }
+  void locationManager_didFailWithError(CLLocationManager&, const NSError& error) override {
+    errors.push_back(error.code);
+  }
 
   std::vector<CLLocationManager*> managers;
   std::vector<CLAuthorizationStatus> statuses;
   int fixes = 0;
+  std::vector<long> errors;
 };
 
 class LocationManagerTest : public ServicesTest {
@@ -138,6 +142,7 @@ TEST_F(LocationManagerTest, SettingsChangesReachTheDelegateOnlyWhenTheStatusChan
 }
 
 TEST_F(LocationManagerTest, UpdatesAreRecordedAndFixesReachOnlyUpdatingManagers) {
+  simulatedHardware<LocationHardware>().authorizationStatus = CLAuthorizationStatus::AuthorizedWhenInUse;
   auto idleDelegate = std::make_shared<RecordingDelegate>();
   CLLocationManager updating, idle;
   updating.setDelegate(delegate_);
@@ -146,17 +151,56 @@ TEST_F(LocationManagerTest, UpdatesAreRecordedAndFixesReachOnlyUpdatingManagers)
   EXPECT_FALSE(updating.location().has_value());
 
   LocationHardware::deliverLocation(CLLocation{{52.52, 13.40}, 5});
+  // The position is there at once; its delivery comes in a later task.
+  ASSERT_TRUE(updating.location().has_value());
+  EXPECT_EQ(delegate_->fixes, 0);
   queue_.runUntilIdle();
   updating.stopUpdatingLocation();
   LocationHardware::deliverLocation(CLLocation{{52.53, 13.41}, 5});
   queue_.runUntilIdle();
 
-  EXPECT_EQ(delegate_->fixes, 1);
+  // The start's report and the new position; nothing once updates stopped.
+  EXPECT_EQ(delegate_->fixes, 2);
   EXPECT_EQ(idleDelegate->fixes, 0);
-  ASSERT_TRUE(idle.location().has_value());
-  EXPECT_DOUBLE_EQ(idle.location()->coordinate.latitude, 52.53);
+  // A manager keeps the latest position once it has asked for updates; one that never asked has
+  // none.
+  ASSERT_TRUE(updating.location().has_value());
+  EXPECT_DOUBLE_EQ(updating.location()->coordinate.latitude, 52.53);
+  EXPECT_FALSE(idle.location().has_value());
   EXPECT_EQ(simulatedHardware<LocationHardware>().calls,
             (std::vector<std::string>{"startUpdatingLocation", "stopUpdatingLocation"}));
+}
+
+TEST_F(LocationManagerTest, TheDeviceSharesItsPositionOnlyWhenAllowedAndServicesAreOn) {
+  struct Case {
+    const char* label;
+    CLAuthorizationStatus status;
+    bool servicesOn;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"when in use", CLAuthorizationStatus::AuthorizedWhenInUse, true, true},
+      {"always", CLAuthorizationStatus::AuthorizedAlways, true, true},
+      {"services off", CLAuthorizationStatus::AuthorizedAlways, false, false},
+      {"denied", CLAuthorizationStatus::Denied, true, false},
+      {"restricted", CLAuthorizationStatus::Restricted, true, false},
+      {"not determined", CLAuthorizationStatus::NotDetermined, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    simulatedHardware<LocationHardware>() = LocationHardware{};
+    simulatedHardware<LocationHardware>().authorizationStatus = c.status;
+    simulatedHardware<LocationHardware>().locationServicesEnabled = c.servicesOn;
+    simulatedHardware<LocationHardware>().location = CLLocation{{48.85, 2.35}, 5};
+    auto delegate = std::make_shared<RecordingDelegate>();
+    CLLocationManager manager;
+    manager.setDelegate(delegate);
+    manager.startUpdatingLocation();
+    EXPECT_EQ(manager.location().has_value(), c.shared);
+    queue_.runUntilIdle();
+    EXPECT_EQ(delegate->fixes, c.shared ? 1 : 0);
+    EXPECT_EQ(delegate->errors, c.shared ? std::vector<long>{} : std::vector<long>{kCLErrorDenied});
+  }
 }
 
 }  // namespace

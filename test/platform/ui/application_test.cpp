@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/device/simulated_device.h"
 #include "platform/foundation/notification_center.h"
+#include "platform/ui/url_opening_hardware.h"
 #include "ui_fixture.h"
 
 namespace dvz::uitest {
@@ -127,19 +129,51 @@ TEST_F(UIApplicationTest, ExitProcessEndsWithoutAnyCallback) {
   EXPECT_THAT(log_, IsEmpty());
 }
 
-TEST_F(UIApplicationTest, OpenedURLsAreRecordedAndTheCompletionComesLater) {
-  app.setURLHandler([](const NSURL& url) { return url.scheme() != "tel"; });
+TEST_F(UIApplicationTest, AnOpenedURLsPageComesToTheFrontUntilTheApplicationReturns) {
+  app.launch();
+  queue_.runUntilIdle();
+  takeLog();
+  auto settings = NSURL::URLWithString("App-Prefs:root=Privacy");
+  ASSERT_TRUE(settings);
+  std::vector<bool> results;
+  app.openURL(*settings, {}, [&](bool ok) {
+    log_.push_back(ok ? "opened" : "refused");
+    results.push_back(ok);
+  });
+  // Nothing happens inside the call.
+  EXPECT_THAT(log_, IsEmpty());
+  EXPECT_EQ(app.applicationState(), UIApplicationState::Active);
+  queue_.runUntilIdle();
+  EXPECT_THAT(takeLog(), ElementsAre("delegate.willResignActive",
+                                     "note.WillResignActiveNotification",
+                                     "delegate.didEnterBackground",
+                                     "note.DidEnterBackgroundNotification", "opened"));
+  EXPECT_EQ(app.openedURL(), "App-Prefs:root=Privacy");
+  ASSERT_TRUE(app.moveToForeground());
+  EXPECT_EQ(app.openedURL(), std::nullopt);
+  EXPECT_EQ(app.applicationState(), UIApplicationState::Active);
+  EXPECT_THAT(app.openedURLs(), ElementsAre("App-Prefs:root=Privacy"));
+}
+
+TEST_F(UIApplicationTest, APhoneThatRefusesURLsLeavesTheApplicationWhereItIs) {
+  app.launch();
+  queue_.runUntilIdle();
+  takeLog();
+  simulatedHardware<URLOpeningHardware>().opensURLs = false;
   auto settings = NSURL::URLWithString("App-Prefs:root=Privacy");
   auto call = NSURL::URLWithString("tel://12345678");
   ASSERT_TRUE(settings && call);
+  EXPECT_FALSE(app.canOpenURL(*call));
   std::vector<bool> results;
   app.openURL(*settings, {}, [&](bool ok) { results.push_back(ok); });
   EXPECT_FALSE(app.openURL(*call));
   EXPECT_TRUE(results.empty());
   queue_.runUntilIdle();
-  EXPECT_THAT(results, ElementsAre(true));
+  EXPECT_THAT(results, ElementsAre(false));
+  EXPECT_THAT(log_, IsEmpty());
+  EXPECT_EQ(app.applicationState(), UIApplicationState::Active);
+  EXPECT_EQ(app.openedURL(), std::nullopt);
   EXPECT_THAT(app.openedURLs(), ElementsAre("App-Prefs:root=Privacy", "tel://12345678"));
-  EXPECT_FALSE(app.canOpenURL(*call));
 }
 
 TEST_F(UIApplicationTest, StoryboardMakesAFreshSceneEachTimeAndReportsUnknownOnes) {
