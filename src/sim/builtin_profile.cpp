@@ -65,6 +65,9 @@ const char* builtInProfileText() {
     "writesAltered": false,
     "removeFails": false
   },
+  "location": {
+    "fix": null
+  },
   "permissions": {
     "camera": { "status": "notDetermined", "answer": "allow" },
     "microphone": { "status": "undetermined", "answer": "allow" },

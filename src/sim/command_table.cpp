@@ -4,8 +4,10 @@
 #include "sim/device_commands.h"
 #include "sim/display_commands.h"
 #include "sim/grading_commands.h"
+#include "sim/location_commands.h"
 #include "sim/radio_commands.h"
 #include "sim/touch_commands.h"
+#include "sim/url_commands.h"
 
 namespace dvz {
 
@@ -36,7 +38,7 @@ std::vector<CommandDefinition> makeTable() {
   // Each later family of commands keeps its rows beside its own steps.
   for (const auto* family :
        {&gradingCommands(), &deviceCommands(), &displayCommands(), &radioCommands(),
-        &touchCommands()}) {
+        &touchCommands(), &locationCommands(), &urlCommands()}) {
     table.insert(table.end(), family->begin(), family->end());
   }
   return table;

@@ -6,6 +6,7 @@
 #include "platform/device/simulated_device.h"
 #include "platform/device/ui_device_hardware.h"
 #include "platform/foundation/disk_hardware.h"
+#include "platform/location/location_hardware.h"
 #include "platform/motion/altimeter_hardware.h"
 #include "platform/motion/motion_hardware.h"
 #include "platform/motion/sensor_recorder_hardware.h"
@@ -44,31 +45,27 @@ void setSensor(std::size_t sensor, std::optional<CMSensorBehaviour> behaviour) {
   MotionHardware::setBehaviour(stream, *behaviour);
 }
 
-// A step that changes the device and is done.
-OperatorStepPtr actNow(std::function<void()> change) {
-  return makeStep([change = std::move(change)](StepControl& control) {
-    change();
-    control.done();
-  });
-}
-
 }  // namespace
 
 OperatorStepPtr parseSensorCommand(const CommandArgs& args) {
   args.expectCount(2, 2, "the sensor and working, silent, stopping or missing");
   const std::size_t sensor = args.oneOf(0, kSensorNames);
   const std::optional<CMSensorBehaviour> behaviour = sensorState(args, 1);
-  return actNow([sensor, behaviour] { setSensor(sensor, behaviour); });
+  return makeChangeStep([sensor, behaviour] { setSensor(sensor, behaviour); });
 }
 
 OperatorStepPtr parsePermissionCommand(const CommandArgs& args) {
   args.expectCount(2, 2, "the service and its status");
-  if (args.text(0) != "motion") {
-    args.fail("'" + args.text(0) + "' is not a service this command knows; it sets motion only");
+  const std::size_t service = args.oneOf(0, {"motion", "location"});
+  if (service == 1) {
+    const CLAuthorizationStatus status =
+        locationStatusNames()[args.oneOf(1, wordsOf(locationStatusNames()))].second;
+    // The user changes it in the settings: the application's managers hear it.
+    return makeChangeStep([status] { LocationHardware::setAuthorizationStatus(status); });
   }
   const CMAuthorizationStatus status =
       motionStatusNames()[args.oneOf(1, wordsOf(motionStatusNames()))].second;
-  return actNow(
+  return makeChangeStep(
       [status] { simulatedHardware<SensorRecorderHardware>().authorizationStatus = status; });
 }
 
@@ -76,7 +73,7 @@ OperatorStepPtr parseBatteryCommand(const CommandArgs& args) {
   args.expectCount(1, 1, "the battery state");
   const UIDeviceBatteryState state =
       batteryStateNames()[args.oneOf(0, wordsOf(batteryStateNames()))].second;
-  return actNow([state] { simulatedHardware<UIDeviceHardware>().batteryState = state; });
+  return makeChangeStep([state] { simulatedHardware<UIDeviceHardware>().batteryState = state; });
 }
 
 OperatorStepPtr parseCellularCommand(const CommandArgs& args) {
@@ -86,7 +83,7 @@ OperatorStepPtr parseCellularCommand(const CommandArgs& args) {
   const std::size_t choice = args.oneOf(0, words);
   std::optional<std::string> technology;
   if (choice + 1 < words.size()) technology = radioTechnologyNames()[choice].second;
-  return actNow([technology] {
+  return makeChangeStep([technology] {
     simulatedHardware<TelephonyHardware>().radioAccessTechnology = technology;
   });
 }
@@ -94,7 +91,7 @@ OperatorStepPtr parseCellularCommand(const CommandArgs& args) {
 OperatorStepPtr parseDiskCommand(const CommandArgs& args) {
   args.expectCount(1, 1, "full or ok");
   const bool full = args.oneOf(0, {"full", "ok"}) == 0;
-  return actNow([full] { simulatedHardware<DiskHardware>().diskFull = full; });
+  return makeChangeStep([full] { simulatedHardware<DiskHardware>().diskFull = full; });
 }
 
 const std::vector<CommandDefinition>& deviceCommands() {
@@ -103,8 +100,10 @@ const std::vector<CommandDefinition>& deviceCommands() {
        "set sensor NAME (accelerometer, gyroscope, magnetometer, device-motion, altimeter) "
        "working, silent, stopping or missing",
        parseSensorCommand},
-      {"permission", "permission motion STATUS",
-       "set the motion permission to notDetermined, restricted, denied or authorized",
+      {"permission", "permission motion|location STATUS",
+       "set the motion permission to notDetermined, restricted, denied or authorized, or the "
+       "location permission to notDetermined, restricted, denied, authorizedAlways or "
+       "authorizedWhenInUse",
        parsePermissionCommand},
       {"battery", "battery STATE", "set the battery unknown, unplugged, charging or full",
        parseBatteryCommand},

@@ -10,7 +10,9 @@ namespace dvz {
 // order --help lists them; each acts at once:
 //   sensor NAME STATE           a motion sensor or the barometer works, goes silent, stops or
 //                               goes missing (running streams hear it at once)
-//   permission motion STATUS    the motion permission's status
+//   permission motion|location STATUS
+//                               the motion or the location permission's status (the
+//                               application's location managers hear the change)
 //   battery STATE               the battery's state
 //   cellular TECH|none          the radio's access technology, or no SIM
 //   disk full|ok                whether the disk is out of space

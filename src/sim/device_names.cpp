@@ -33,6 +33,17 @@ const NameTable<CMAuthorizationStatus>& motionStatusNames() {
   return names;
 }
 
+const NameTable<CLAuthorizationStatus>& locationStatusNames() {
+  static const NameTable<CLAuthorizationStatus> names = {
+      {"notDetermined", CLAuthorizationStatus::NotDetermined},
+      {"restricted", CLAuthorizationStatus::Restricted},
+      {"denied", CLAuthorizationStatus::Denied},
+      {"authorizedAlways", CLAuthorizationStatus::AuthorizedAlways},
+      {"authorizedWhenInUse", CLAuthorizationStatus::AuthorizedWhenInUse},
+  };
+  return names;
+}
+
 const NameTable<std::string>& radioTechnologyNames() {
   // Built on first use: the constants are namespace-scope strings of the platform's header.
   static const NameTable<std::string> names = {

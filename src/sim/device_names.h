@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/device/ui_device.h"
+#include "platform/location/location_manager.h"
 #include "platform/motion/motion_manager.h"
 #include "platform/motion/sensor_behaviour.h"
 #include "platform/motion/sensor_recorder.h"
@@ -23,6 +24,8 @@ const NameTable<CMSensorBehaviour>& sensorBehaviourNames();
 const NameTable<UIDeviceBatteryState>& batteryStateNames();
 // notDetermined, restricted, denied, authorized
 const NameTable<CMAuthorizationStatus>& motionStatusNames();
+// notDetermined, restricted, denied, authorizedAlways, authorizedWhenInUse
+const NameTable<CLAuthorizationStatus>& locationStatusNames();
 // "GPRS" ... "NR": each CTRadioAccessTechnology constant by its name without that prefix.
 const NameTable<std::string>& radioTechnologyNames();
 

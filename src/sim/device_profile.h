@@ -20,8 +20,8 @@ struct DeviceProfile {
 // The phone the simulator is when no profile is given: "iPhone14,5", 390 x 844 points, a top
 // safe-area inset of 47, output volume 0.5, every permission not yet determined and allowed when
 // asked, every sensor and the barometer working, unplugged, 4 GiB of memory, an LTE SIM of the
-// carrier "Devezo Mobile", joined to the Wi-Fi network "Devezo Lab", a proximity sensor and a
-// sound disk. The same as resources/devices/default.json.
+// carrier "Devezo Mobile", joined to the Wi-Fi network "Devezo Lab", a proximity sensor, a sound
+// disk, and no position yet. The same as resources/devices/default.json.
 const DeviceProfile& builtInProfile();
 // The built-in profile's JSON text.
 const char* builtInProfileText();

@@ -18,4 +18,11 @@ OperatorStepPtr makeStep(std::function<void(StepControl&)> start) {
   return std::make_shared<SimpleStep>(std::move(start));
 }
 
+OperatorStepPtr makeChangeStep(std::function<void()> change) {
+  return makeStep([change = std::move(change)](StepControl& control) {
+    change();
+    control.done();
+  });
+}
+
 }  // namespace dvz

@@ -38,5 +38,7 @@ using OperatorStepPtr = std::shared_ptr<const OperatorStep>;
 
 // A step that does one thing at once and ends.
 OperatorStepPtr makeStep(std::function<void(StepControl&)> start);
+// A step that changes the device and is done.
+OperatorStepPtr makeChangeStep(std::function<void()> change);
 
 }  // namespace dvz

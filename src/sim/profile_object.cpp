@@ -141,6 +141,12 @@ std::size_t ProfileObject::indexOfName(const char* key, const nlohmann::json& va
   fail(key, expected, value);
 }
 
+bool ProfileObject::readNull(const char* key) {
+  if (!value_.contains(key) || !value_.at(key).is_null()) return false;
+  take(key);
+  return true;
+}
+
 ProfileObject ProfileObject::object(const char* key) {
   const auto* v = take(key);
   return ProfileObject(v ? *v : emptyObject(), pathOf(key));

@@ -57,6 +57,8 @@ class ProfileObject {
     out = names.at(indexOfName(key, *v, namesOf(names), true)).second;
   }
 
+  // Whether the key holds null ("none"); such a key counts as read.
+  bool readNull(const char* key);
   // A nested object; an absent key gives an empty one.
   ProfileObject object(const char* key);
   // Throws for the first key that was not read.

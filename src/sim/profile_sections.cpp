@@ -13,6 +13,7 @@
 #include "platform/ui/screen_hardware.h"
 #include "platform/ui/touch_hardware.h"
 #include "sim/device_names.h"
+#include "sim/sim_error.h"
 
 namespace dvz {
 namespace {
@@ -167,16 +168,28 @@ void readMicrophonePermission(ProfileObject& microphone, SimulatedDevice& hardwa
 void readLocationPermission(ProfileObject& location, SimulatedDevice& hardware, DeviceInfo&) {
   LocationHardware& l = hardware.get<LocationHardware>();
   location.readBool("servicesEnabled", l.locationServicesEnabled);
-  location.readName("status", l.authorizationStatus,
-                    ProfileObject::Names<CLAuthorizationStatus>{
-                        {"notDetermined", CLAuthorizationStatus::NotDetermined},
-                        {"restricted", CLAuthorizationStatus::Restricted},
-                        {"denied", CLAuthorizationStatus::Denied},
-                        {"authorizedAlways", CLAuthorizationStatus::AuthorizedAlways},
-                        {"authorizedWhenInUse", CLAuthorizationStatus::AuthorizedWhenInUse},
-                    });
+  location.readName("status", l.authorizationStatus, locationStatusNames());
   location.readName("answer", l.whenInUseAnswer, kAnswers);
   location.readName("alwaysAnswer", l.alwaysAnswer, kAnswers);
+}
+
+// The device's position: an object with its latitude and longitude, or null for none.
+void readLocation(ProfileObject& location, SimulatedDevice& hardware, DeviceInfo&) {
+  LocationHardware& l = hardware.get<LocationHardware>();
+  if (location.readNull("fix")) {
+    l.location.reset();
+    return;
+  }
+  if (!location.has("fix")) return;
+  ProfileObject fix = location.object("fix");
+  if (!fix.has("latitude") || !fix.has("longitude")) {
+    throw SimError("'" + location.pathOf("fix") + "' needs both latitude and longitude, or null");
+  }
+  CLLocation position;
+  fix.readNumber("latitude", position.coordinate.latitude, -90, 90);
+  fix.readNumber("longitude", position.coordinate.longitude, -180, 180);
+  fix.finish();
+  l.location = position;
 }
 
 void readMotionPermission(ProfileObject& motion, SimulatedDevice& hardware, DeviceInfo&) {
@@ -225,6 +238,7 @@ const std::vector<ProfileSection>& profileSections() {
       {"wifi", readWiFi},
       {"proximity", readProximity},
       {"storage", readStorage},
+      {"location", readLocation},
       {"permissions", readPermissions},
       {"touch", readTouch},
   };

@@ -55,14 +55,27 @@ std::string renderPermissionPrompt(const PermissionPrompt& prompt) {
   return out + edge;
 }
 
+std::string renderOpenedPage(const std::string& url) {
+  const bool call = url.rfind("tel:", 0) == 0;
+  return std::string("== ") + (call ? "Phone" : "Settings") + " ==\n" +
+         (call ? "Calling " : "Settings page ") + url + "\n" +
+         "(the application is in the background; foreground returns to it)\n";
+}
+
 std::string operatorScreen() {
   // Whoever looks first after a change draws the screen; the others read that drawing.
   static std::optional<std::uint64_t> drawnAt;
   static std::string drawn;
   if (drawnAt == screenChangeCount()) return drawn;
   drawnAt = screenChangeCount();
-  drawn = renderScreen();
-  if (const std::string fill = fillLine(); !fill.empty()) drawn.insert(drawn.find('\n') + 1, fill);
+  if (const auto& opened = UIApplication::sharedApplication().openedURL()) {
+    drawn = renderOpenedPage(*opened);
+  } else {
+    drawn = renderScreen();
+    if (const std::string fill = fillLine(); !fill.empty()) {
+      drawn.insert(drawn.find('\n') + 1, fill);
+    }
+  }
   drawn += deviceLine();
   // The system's sheet over the application while an NFC reader session scans.
   if (auto sheet = NFCHardware::sheetText()) drawn += "NFC reader sheet: " + *sheet + "\n";

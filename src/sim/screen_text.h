@@ -7,11 +7,14 @@
 namespace dvz {
 
 // The screen as the operator sees it: the front-most screen of the application with any alerts in
-// front of it, then each permission prompt that is up, as a box. Drawn once per change of the
-// screen (see screenChangeCount()).
+// front of it, or the page the application opened while that page is in front; then each
+// permission prompt that is up, as a box. Drawn once per change of the screen (see
+// screenChangeCount()).
 std::string operatorScreen();
 // "; the screen shows:\n" and the screen, for the message of a command that could not act.
 std::string screenShownNow();
+// "== Settings == / Settings page App-Prefs:root=Privacy / (...)"; a "tel:" URL is the Phone.
+std::string renderOpenedPage(const std::string& url);
 // "+---+ / | title | / | [Allow] [Don't Allow] | / +---+".
 std::string renderPermissionPrompt(const PermissionPrompt& prompt);
 // Whether one line of the operator's screen (the screen's class name aside) contains `text`: a

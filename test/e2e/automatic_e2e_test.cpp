@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/pt_manager.h"
 #include "support/device_process.h"
 #include "support/station.h"
 
@@ -26,14 +25,10 @@ TEST(AutomaticEndToEnd, AFaultyPhonesVerdictsReachTheStationAndTheRunEndsAfterGr
                        "tap \"NEXT\"\n"
                        "wait \"SUBMIT\" 10000\n"
                        "tap \"SUBMIT\"\n")}));
-  ASSERT_TRUE(station.connect(port, milliseconds(3000)));
-  ASSERT_EQ(station.readMessage(milliseconds(5000)), getAllTestsMessage);
-  const std::string list = "A_Gyroscope Sensor#A_SIM Card#A_Internal Memory#G_Charger#";
-  ASSERT_TRUE(station.sendFrame(testListFrameType, 0,
-                                std::vector<std::uint8_t>(list.begin(), list.end())));
+  ASSERT_TRUE(station.handOverList(
+      port, "A_Gyroscope Sensor#A_SIM Card#A_Internal Memory#G_Charger#", milliseconds(5000)));
 
-  std::vector<std::string> messages;
-  while (auto message = station.readMessage(milliseconds(20000))) messages.push_back(*message);
+  const std::vector<std::string> messages = station.messagesUntilClosed(milliseconds(20000));
   EXPECT_TRUE(station.deviceClosed()) << device.stderrText();
   EXPECT_THAT(messages, ElementsAre("*%Hello#Gyroscope Sensor#NA#%*", "*%Hello#SIM Card#fail#%*",
                                     "*%Hello#Internal Memory#fail#%*",

@@ -2,7 +2,6 @@
 // screen and the process's own exit once the final message has reached the station.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include "core/pt_manager.h"
 #include "support/device_process.h"
 #include "support/station.h"
 
@@ -27,15 +26,10 @@ TEST_F(GradingEndToEnd, TheStationHearsTheGradesAndAllTestDoneAndTheProcessEndsW
                                          "tap \"NEXT\"\n"
                                          "wait \"SUBMIT\" 10000\n"
                                          "tap \"SUBMIT\"\n")}));
-  ASSERT_TRUE(station_.connect(port, milliseconds(3000)));
-  ASSERT_EQ(station_.readMessage(milliseconds(5000)), getAllTestsMessage);
-  const std::string list = "G_Charger#G_Overall Grading#";
-  ASSERT_TRUE(station_.sendFrame(testListFrameType, 0,
-                                 std::vector<std::uint8_t>(list.begin(), list.end())));
+  ASSERT_TRUE(station_.handOverList(port, "G_Charger#G_Overall Grading#", milliseconds(5000)));
 
   // Everything the run sends until the device closes the link by ending.
-  std::vector<std::string> messages;
-  while (auto message = station_.readMessage(milliseconds(20000))) messages.push_back(*message);
+  const std::vector<std::string> messages = station_.messagesUntilClosed(milliseconds(20000));
   EXPECT_TRUE(station_.deviceClosed()) << device_.stderrText();
   EXPECT_THAT(messages, ElementsAre("*%Hello#Overall Grading#A+#%*", "*%Hello#Charger#Yes#%*",
                                     "*%Hello#AllTestDone#pass#%*"))

@@ -76,6 +76,18 @@ TEST_F(DeviceCommandsTest, EachCommandLeavesTheHardwareItNames) {
       {"cellular none\ncellular GPRS", "cellular", "CTRadioAccessTechnologyGPRS"},
       {"disk full", "disk", "documents folder, full"},
       {"disk full\ndisk ok", "disk", "documents folder"},
+      {"permission location authorizedWhenInUse", "location",
+       "services on, authorizedWhenInUse, no fix"},
+      {"permission location restricted\npermission location notDetermined", "location",
+       "services on, notDetermined, no fix"},
+      {"location off", "location", "services off, notDetermined, no fix"},
+      {"location off\nlocation on\npermission location denied", "location",
+       "services on, denied, no fix"},
+      {"fix 52.52 13.405", "location", "services on, notDetermined, fix 52.52 13.405"},
+      {"fix -33.8688 151.2093\nfix -90 -180", "location", "services on, notDetermined, fix -90 -180"},
+      {"fix 1 2\nfix none", "location", "services on, notDetermined, no fix"},
+      {"open-url refuse", "urls", "refuses URLs"},
+      {"open-url refuse\nopen-url allow", "urls", "opens URLs"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -165,14 +177,30 @@ TEST_F(DeviceCommandsTest, ABadLineSaysWhatTheCommandTakes) {
        "s.txt:1: sensor: too many arguments; a text with spaces goes in double quotes (usage: "
        "sensor NAME STATE)"},
       {"permission motion",
-       "s.txt:1: permission: missing the service and its status (usage: permission motion "
-       "STATUS)"},
+       "s.txt:1: permission: missing the service and its status (usage: permission "
+       "motion|location STATUS)"},
       {"permission camera denied",
-       "s.txt:1: permission: 'camera' is not a service this command knows; it sets motion only "
-       "(usage: permission motion STATUS)"},
+       "s.txt:1: permission: 'camera' is not motion or location (usage: permission "
+       "motion|location STATUS)"},
       {"permission motion granted",
        "s.txt:1: permission: 'granted' is not notDetermined, restricted, denied or authorized "
-       "(usage: permission motion STATUS)"},
+       "(usage: permission motion|location STATUS)"},
+      {"permission location authorized",
+       "s.txt:1: permission: 'authorized' is not notDetermined, restricted, denied, "
+       "authorizedAlways or authorizedWhenInUse (usage: permission motion|location STATUS)"},
+      {"location", "s.txt:1: location: missing on or off (usage: location on|off)"},
+      {"location enabled", "s.txt:1: location: 'enabled' is not on or off (usage: location on|off)"},
+      {"fix", "s.txt:1: fix: missing the latitude and longitude, or none (usage: fix LAT LON|none)"},
+      {"fix 52.52",
+       "s.txt:1: fix: give the latitude and the longitude, or none (usage: fix LAT LON|none)"},
+      {"fix 91 0", "s.txt:1: fix: '91' is not a number from -90 to 90 (usage: fix LAT LON|none)"},
+      {"fix 0 180.5",
+       "s.txt:1: fix: '180.5' is not a number from -180 to 180 (usage: fix LAT LON|none)"},
+      {"fix 1e3 0", "s.txt:1: fix: '1e3' is not a number from -90 to 90 (usage: fix LAT LON|none)"},
+      {"fix north 0",
+       "s.txt:1: fix: 'north' is not a number from -90 to 90 (usage: fix LAT LON|none)"},
+      {"open-url never",
+       "s.txt:1: open-url: 'never' is not allow or refuse (usage: open-url allow|refuse)"},
       {"battery", "s.txt:1: battery: missing the battery state (usage: battery STATE)"},
       {"battery low",
        "s.txt:1: battery: 'low' is not unknown, unplugged, charging or full (usage: battery "

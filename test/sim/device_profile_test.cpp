@@ -72,6 +72,8 @@ TEST_F(DeviceProfileTest, BuiltInProfileIsAnAskedAndGrantedPhoneAndMatchesThePla
   EXPECT_EQ(p.hardware.get<AudioHardware>().recordAnswer, PermissionAnswer::Allow);
   EXPECT_EQ(p.hardware.get<LocationHardware>().whenInUseAnswer, PermissionAnswer::Allow);
   EXPECT_EQ(p.hardware.get<SensorRecorderHardware>().answer, PermissionAnswer::Allow);
+  EXPECT_EQ(p.hardware.get<LocationHardware>().location.has_value(),
+            LocationHardware{}.location.has_value());
 }
 
 TEST_F(DeviceProfileTest, DefaultFileIsTheBuiltInProfile) {
@@ -99,6 +101,8 @@ TEST_F(DeviceProfileTest, ShippedProfilesDescribeTheirDevices) {
       {"iphone-x.json", "iPhone10,3", 375, 812, 44, 16, 3ull << 30, "CTRadioAccessTechnologyLTE"},
       {"iphone-xs.json", "iPhone11,2", 375, 812, 44, 16, 3ull << 30,
        "CTRadioAccessTechnologyWCDMA"},
+      {"location-off.json", "iPhone14,5", 390, 844, 47, 17, 4ull << 30,
+       "CTRadioAccessTechnologyLTE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -276,6 +280,29 @@ TEST_F(DeviceProfileTest, AProfileNamesOnlyWhatDiffersFromTheBuiltInOne) {
   EXPECT_EQ(p.hardware.get<AudioHardware>().outputVolume, 0.5f);
 }
 
+TEST_F(DeviceProfileTest, TheDevicesPositionIsAFixOrNone) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"location": {"fix": {"latitude": 52.52, "longitude": 13.405}}})",
+       "services on, notDetermined, fix 52.52 13.405"},
+      {R"({"location": {"fix": {"latitude": -90, "longitude": 180}},
+           "permissions": {"location": {"servicesEnabled": false}}})",
+       "services off, notDetermined, fix -90 180"},
+      {R"({"location": {"fix": null}})", "services on, notDetermined, no fix"},
+      {R"({"location": {}})", "services on, notDetermined, no fix"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    applyProfile(parseProfile(c.text, "p.json"));
+    EXPECT_EQ(hardwareText("location"), c.expected);
+  }
+  applyProfile(loadProfile(kDevices + "location-off.json"));
+  EXPECT_EQ(hardwareText("location"), "services off, notDetermined, no fix");
+}
+
 TEST_F(DeviceProfileTest, ABadProfileGetsOneMessageNamingTheFileAndTheKey) {
   struct Case {
     const char* text;
@@ -307,6 +334,14 @@ TEST_F(DeviceProfileTest, ABadProfileGetsOneMessageNamingTheFileAndTheKey) {
        "not \"yes\""},
       {R"({"permissions": {"location": {"servicesEnabled": "no"}}})",
        "p.json: 'permissions.location.servicesEnabled' must be true or false, not \"no\""},
+      {R"({"location": {"fix": {"latitude": 52.52}}})",
+       "p.json: 'location.fix' needs both latitude and longitude, or null"},
+      {R"({"location": {"fix": {"latitude": 91, "longitude": 0}}})",
+       "p.json: 'location.fix.latitude' must be a number from -90 to 90, not 91"},
+      {R"({"location": {"fix": {"latitude": 0, "longitude": 0, "altitude": 3}}})",
+       "p.json: unknown key 'location.fix.altitude'"},
+      {R"({"location": {"servicesEnabled": true}})",
+       "p.json: unknown key 'location.servicesEnabled'"},
       {R"({"model": 14})", "p.json: 'model' must be a text in double quotes, not 14"},
       {R"({"model": ""})", "p.json: 'model' must not be empty"},
       {R"({"systemVersion": "seventeen"})",

@@ -11,6 +11,7 @@
 #include "platform/device/ui_device_hardware.h"
 #include "platform/foundation/disk_hardware.h"
 #include "platform/foundation/file_manager.h"
+#include "platform/location/location_hardware.h"
 #include "platform/motion/altimeter.h"
 #include "platform/motion/altimeter_hardware.h"
 #include "platform/motion/motion_hardware.h"
@@ -20,6 +21,7 @@
 #include "platform/radios/telephony.h"
 #include "platform/radios/telephony_hardware.h"
 #include "platform/radios/wifi_hardware.h"
+#include "platform/ui/url_opening_hardware.h"
 
 namespace dvz::simtest {
 
@@ -154,6 +156,24 @@ inline std::string gravityText() {
   return text;
 }
 
+// "services on, authorizedWhenInUse, fix 52.52 13.405" or "services off, denied, no fix".
+inline std::string locationText() {
+  const LocationHardware& l = simulatedHardware<LocationHardware>();
+  static const char* const statuses[] = {"notDetermined", "restricted", "denied",
+                                         "authorizedAlways", "authorizedWhenInUse"};
+  std::string out = std::string("services ") + (l.locationServicesEnabled ? "on" : "off") + ", " +
+                    statuses[static_cast<int>(l.authorizationStatus)];
+  if (!l.location) return out + ", no fix";
+  char fix[64];
+  std::snprintf(fix, sizeof fix, ", fix %g %g", l.location->coordinate.latitude,
+                l.location->coordinate.longitude);
+  return out + fix;
+}
+
+inline std::string urlsText() {
+  return simulatedHardware<URLOpeningHardware>().opensURLs ? "opens URLs" : "refuses URLs";
+}
+
 inline std::string hardwareText(std::string_view service) {
   if (service == "sensors") return sensorsText();
   if (service == "timings") return timingsText();
@@ -166,6 +186,8 @@ inline std::string hardwareText(std::string_view service) {
   if (service == "wifi") return wifiText();
   if (service == "proximity") return proximityText();
   if (service == "gravity") return gravityText();
+  if (service == "location") return locationText();
+  if (service == "urls") return urlsText();
   return "(no service " + std::string(service) + ")";
 }
 

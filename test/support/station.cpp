@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "core/pt_manager.h"
 #include "platform/archive/keyed_archive.h"
 #include "platform/dispatch/main_queue.h"
 
@@ -170,6 +171,17 @@ std::optional<std::string> Station::readMessage(Duration timeout, const Pump& pu
   const auto frame = readFrame(timeout, pump);
   if (!frame || frame->header.type != kDeviceMessageFrameType) return std::nullopt;
   return unarchiveRootString(frame->payload.data(), frame->payload.size());
+}
+
+bool Station::handOverList(int port, const std::string& list, Duration timeout) {
+  if (!connect(port, timeout) || readMessage(timeout) != getAllTestsMessage) return false;
+  return sendFrame(testListFrameType, 0, std::vector<std::uint8_t>(list.begin(), list.end()));
+}
+
+std::vector<std::string> Station::messagesUntilClosed(Duration quiet) {
+  std::vector<std::string> messages;
+  while (auto message = readMessage(quiet)) messages.push_back(*message);
+  return messages;
 }
 
 bool Station::waitForClose(Duration timeout, const Pump& pump) {

@@ -59,6 +59,11 @@ class Station {
   // Reads (and drops) whatever still arrives until the device closes the connection; false when
   // it is still open after `timeout`.
   bool waitForClose(Duration timeout, const Pump& pump = {});
+  // What a station does with a device that has just started: connects, hears
+  // "*%Hello#GetAllTests#OK#%*" and sends `list` as the test list. False when a step fails.
+  bool handOverList(int port, const std::string& list, Duration timeout);
+  // Every message until the device closes the connection, or until none came for `quiet`.
+  std::vector<std::string> messagesUntilClosed(Duration quiet);
   // The device closed the connection (end of stream or reset) as far as reads have seen.
   bool deviceClosed() const { return closed_; }
 

@@ -183,6 +183,7 @@ void ViewController::showGPSPermissionAlert() {
   alert->addAction(UIAlertAction::actionWithTitle(
       "Skip", UIAlertActionStyle::Destructive, inAttempt([](ViewController& runner) {
         runner.gpsWait = GPSWait::None;
+        runner.tocheckGPS = false;
         runner.reportSettingsDialogSkip(hostMessage(kGPS, "skip"), "M_GPS#Skip");
       })));
   gpsPermissionAlert = alert;

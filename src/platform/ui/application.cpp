@@ -6,6 +6,7 @@
 #include "platform/dispatch/main_queue.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/screen_changes.h"
 #include "platform/ui/storyboard.h"
 #include "platform/ui/url_opening_hardware.h"
 
@@ -38,7 +39,10 @@ bool UIApplication::requestURL(const NSURL& url, std::function<void(bool)> opene
   openedURLs_.push_back(url.absoluteString());
   const bool opens = canOpenURL(url);
   MainQueue::main().async([this, opens, text = url.absoluteString(), opened = std::move(opened)] {
-    if (opens && moveToBackground()) frontURL_ = text;
+    if (opens && moveToBackground()) {
+      frontURL_ = text;
+      noteScreenChange();
+    }
     if (opened) opened(opens);
   });
   return opens;
@@ -101,7 +105,10 @@ bool UIApplication::moveToBackground() {
 
 bool UIApplication::moveToForeground() {
   if (state_ != UIApplicationState::Background) return false;
-  frontURL_.reset();
+  if (frontURL_) {
+    frontURL_.reset();
+    noteScreenChange();
+  }
   state_ = UIApplicationState::Inactive;
   if (delegate_) delegate_->applicationWillEnterForeground(*this);
   post(UIApplicationWillEnterForegroundNotification);
