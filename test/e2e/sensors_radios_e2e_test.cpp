@@ -1,8 +1,8 @@
 // The radio and sensor tests through the real executable on virtual time, with the station in a
 // process of its own: the station sends the list, the operator script
-// resources/scripts/sensors-radios-tests.txt works through Wi-Fi, Carrier Signal, Auto Rotation,
-// Proximity Sensor, Light Sensor and NFC on a phone that still names its carrier, and the run
-// ends after grading.
+// resources/scripts/sensors-radios-tests.txt works through Wi-Fi (by way of its settings),
+// Carrier Signal, Auto Rotation, Proximity Sensor, Light Sensor and NFC on a phone that still
+// names its carrier, and the run ends after grading.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -43,8 +43,10 @@ TEST(SensorsRadiosEndToEnd, TheSixTestsRunToTheEndOfTheRun) {
                           "*%Hello#AllTestDone#pass#%*"))
       << device.stderrText();
   EXPECT_EQ(device.wait(std::chrono::milliseconds(5000)), 0) << device.stderrText();
-  // The operator saw the carrier's rows, the reader sheet and the lamp's brightness.
+  // The operator saw the Wi-Fi settings, the carrier's rows, the reader sheet and the lamp's
+  // brightness.
   const std::string console = device.stderrText();
+  EXPECT_THAT(console, HasSubstr("Settings page App-Prefs:root=WIFI\n"));
   EXPECT_THAT(console, HasSubstr("Signal type:"));
   EXPECT_THAT(console, HasSubstr("3G"));
   EXPECT_THAT(console, HasSubstr("NFC reader sheet: Place the NFC Tag\n"));

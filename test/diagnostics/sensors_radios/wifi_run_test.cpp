@@ -6,6 +6,7 @@
 #include "diagnostics/sensors_radios/sensors_radios_fixture.h"
 #include "platform/device/simulated_device.h"
 #include "platform/radios/wifi_hardware.h"
+#include "platform/ui/application.h"
 
 namespace dvz::apptest {
 namespace {
@@ -214,6 +215,73 @@ INSTANTIATE_TEST_SUITE_P(Moments, WiFiReturnTest,
                                            ReturnCase{"DuringTheVerifyAlert", 4500, false},
                                            ReturnCase{"DuringTheAutomaticPass", 5000, true}),
                          [](const auto& paramInfo) { return caseName(paramInfo.param.label); });
+
+}  // namespace
+}  // namespace dvz::apptest
+
+namespace dvz::apptest {
+namespace {
+
+// Not joined: the operator opens the Wi-Fi settings, the application goes to the background, and
+// the return asks again; the verdict comes 1 s after each return.
+TEST_F(WiFiTest, TheSettingsRoundTripAsksAgainOnTheReturn) {
+  wifi().network.reset();
+  ASSERT_TRUE(startManual(kList));
+  advance(4000);
+  op("tap \"Settings\"");
+  auto& application = UIApplication::sharedApplication();
+  EXPECT_EQ(application.applicationState(), UIApplicationState::Background);
+  EXPECT_EQ(application.openedURLs(), std::vector<std::string>{"App-Prefs:root=WIFI"});
+  EXPECT_EQ(description(), "No Wifi Network connected");
+
+  // Back without joining: the alert again, 1 s later.
+  op("foreground");
+  advance(999);
+  EXPECT_EQ(frontAlert(), nullptr);
+  advance(1);
+  EXPECT_EQ(alertTitle(), "Wifi Network is not connected");
+
+  op("tap \"Settings\"\nwifi join \"Cafe\" \"12:34:56:78:9a:bc\"\nforeground");
+  advance(999);
+  EXPECT_EQ(frontAlert(), nullptr);
+  advance(1);
+  EXPECT_FALSE(pageShown());
+  EXPECT_EQ(alertMessage(),
+            std::string(kVerifyIntro) + "Network Name : Cafe\nMac Address : 12:34:56:78:9a:bc");
+  op("tap \"Pass\"");
+  EXPECT_EQ(messages(), (Messages{"*%Hello#WiFi#Running#%*", "*%Hello#WiFi#pass#%*"}));
+  EXPECT_EQ(records(), std::vector<std::string>{"M_WiFi#Pass"});
+  // A later return finds the test over.
+  op("background\nforeground");
+  advance(5000);
+  EXPECT_TRUE(messages().empty());
+}
+
+// A return with the alert still up (the operator left by the home button) answers in its place.
+TEST_F(WiFiTest, AReturnWithTheAlertUpAsksInItsPlace) {
+  wifi().network.reset();
+  ASSERT_TRUE(startManual(kList));
+  advance(4000);
+  op("background\nwifi join \"Cafe\" \"12:34\"\nforeground");
+  EXPECT_EQ(frontAlert(), nullptr);
+  advance(1000);
+  EXPECT_EQ(alertTitle(), "WiFi");
+  op("tap \"Fail\"");
+  EXPECT_EQ(records(), std::vector<std::string>{"M_WiFi#Fail"});
+}
+
+// A phone that refuses the settings page leaves the operator the same choice again.
+TEST_F(WiFiTest, ARefusedSettingsPageBringsTheAlertBack) {
+  wifi().network.reset();
+  ASSERT_TRUE(startManual(kList));
+  advance(4000);
+  op("open-url refuse\ntap \"Settings\"");
+  EXPECT_EQ(UIApplication::sharedApplication().applicationState(), UIApplicationState::Active);
+  EXPECT_EQ(alertTitle(), "Wifi Network is not connected");
+  op("tap \"Skip\"");
+  EXPECT_EQ(messages(), (Messages{"*%Hello#WiFi#Running#%*", "*%Hello#WiFi#skip#%*"}));
+  EXPECT_EQ(records(), std::vector<std::string>{"M_WiFi#Skip"});
+}
 
 }  // namespace
 }  // namespace dvz::apptest
