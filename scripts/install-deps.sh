@@ -5,6 +5,7 @@ packages=(
   build-essential cmake pkg-config
   libplist-dev libplist++-dev
   nlohmann-json3-dev
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   python3

@@ -385,6 +385,47 @@ class ViewController : public UIViewController,
   bool startVol = false;
   float currentVolume = 0;
 
+  // The audio test kit: the system volume, the microphone recording and its test tone.
+  void setSystemVolume(float volume);
+  void startMicRecording();
+  void playMicTestTone();
+  // The attempt whose recorder last started recording (0: none): a playback plays only the
+  // recording of its own attempt.
+  std::uint64_t micRecordingAttempt = 0;
+  // The steps the microphone and headset tests share: configure the shared session to record and
+  // record into `fileName` of the documents folder; play back, with the playback category, the
+  // recording that this attempt made, and nothing else.
+  void recordMicrophoneTo(const std::string& fileName);
+  void playThisAttemptsRecording();
+
+  // Microphone, Microphone Rear and Microphone Secondary.
+  struct MicrophoneVariant;
+  void startMicrophoneTest();
+  void startMicrophoneRearTest();
+  void startMicrophoneSecondaryTest();
+  void buttonActionPrimaryMicrophoneWithSender(UIButton& sender);
+  void buttonActionCameraMicWithSender(UIButton& sender);
+  void buttonActionSecondaryMicWithSender(UIButton& sender);
+  void startMicrophoneVariant(const MicrophoneVariant& variant);
+  void runMicrophoneVariant(const MicrophoneVariant& variant, UIButton& icon);
+  void playMicRecording(const MicrophoneVariant& variant);
+  void endMicrophoneTest(const MicrophoneVariant& variant);
+
+  // Microphone Headset, and the headset-route check that Headphone Earpiece shares.
+  void startMicrophoneHeadsetTest();
+  void checkHeadsetRoute(const std::shared_ptr<UIButton>& button, const std::string& testName);
+  void route_change();
+  void buttonActionHeadsetMicWithSender(UIButton& sender);
+  void timecount();
+  void route_fail();
+  void buttonActionPlayHeadsetMicWithSender(UIButton& sender);
+  void update_playing_time();
+  void endMicrophoneHeadsetTest();
+  // Registers `handler` for the route-change notification on `centre`. The platform posts route
+  // changes as tasks of their own; the handler runs in a later main-queue task, and only while
+  // the attempt that registered it is running and the runner still has a route registration.
+  void observeRouteChanges(NSNotificationCenter& centre, void (ViewController::*handler)());
+
   // The Volume Keys test's observer of the output volume; the runner's return registers it too.
   void observeValueForKeyPath_ofObject_change_context(const std::string& keyPath,
                                                        const void* object,

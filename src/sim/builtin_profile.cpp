@@ -16,7 +16,23 @@ const char* builtInProfileText() {
     "brightness": 0.5
   },
   "audio": {
-    "outputVolume": 0.5
+    "outputVolume": 0.5,
+    "volumeSlider": true,
+    "inputs": [ { "name": "iPhone Microphone", "dataSources": ["Bottom", "Front", "Back"] } ],
+    "outputs": ["Receiver", "Speaker"],
+    "microphones": {
+      "bottom": "working", "front": "working", "back": "working", "headset": "working"
+    },
+    "headset": { "plugged": false },
+    "failures": {
+      "category": false,
+      "activate": false,
+      "deactivate": false,
+      "preferredDataSource": false,
+      "outputOverride": false,
+      "recorder": false,
+      "player": false
+    }
   },
   "motion": {
     "accelerometerRecordingAvailable": true,

@@ -1,5 +1,6 @@
 #include "sim/command_table.h"
 
+#include "sim/audio_commands.h"
 #include "sim/builtin_commands.h"
 #include "sim/device_commands.h"
 #include "sim/display_commands.h"
@@ -38,7 +39,7 @@ std::vector<CommandDefinition> makeTable() {
   // Each later family of commands keeps its rows beside its own steps.
   for (const auto* family :
        {&gradingCommands(), &deviceCommands(), &displayCommands(), &radioCommands(),
-        &touchCommands(), &locationCommands(), &urlCommands()}) {
+        &touchCommands(), &locationCommands(), &urlCommands(), &audioCommands()}) {
     table.insert(table.end(), family->begin(), family->end());
   }
   return table;

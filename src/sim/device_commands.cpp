@@ -11,6 +11,8 @@
 #include "platform/motion/motion_hardware.h"
 #include "platform/motion/sensor_recorder_hardware.h"
 #include "platform/radios/telephony_hardware.h"
+#include "platform/media/audio_hardware.h"
+#include "sim/audio_profile.h"
 #include "sim/device_names.h"
 
 namespace dvz {
@@ -56,12 +58,18 @@ OperatorStepPtr parseSensorCommand(const CommandArgs& args) {
 
 OperatorStepPtr parsePermissionCommand(const CommandArgs& args) {
   args.expectCount(2, 2, "the service and its status");
-  const std::size_t service = args.oneOf(0, {"motion", "location"});
+  const std::size_t service = args.oneOf(0, {"motion", "location", "microphone"});
   if (service == 1) {
     const CLAuthorizationStatus status =
         locationStatusNames()[args.oneOf(1, wordsOf(locationStatusNames()))].second;
     // The user changes it in the settings: the application's managers hear it.
     return makeChangeStep([status] { LocationHardware::setAuthorizationStatus(status); });
+  }
+  if (service == 2) {
+    const AVAudioSessionRecordPermission permission =
+        recordPermissionNames()[args.oneOf(1, wordsOf(recordPermissionNames()))].second;
+    return makeChangeStep(
+        [permission] { simulatedHardware<AudioHardware>().recordPermission = permission; });
   }
   const CMAuthorizationStatus status =
       motionStatusNames()[args.oneOf(1, wordsOf(motionStatusNames()))].second;
@@ -100,10 +108,10 @@ const std::vector<CommandDefinition>& deviceCommands() {
        "set sensor NAME (accelerometer, gyroscope, magnetometer, device-motion, altimeter) "
        "working, silent, stopping or missing",
        parseSensorCommand},
-      {"permission", "permission motion|location STATUS",
-       "set the motion permission to notDetermined, restricted, denied or authorized, or the "
+      {"permission", "permission motion|location|microphone STATUS",
+       "set the motion permission to notDetermined, restricted, denied or authorized, the "
        "location permission to notDetermined, restricted, denied, authorizedAlways or "
-       "authorizedWhenInUse",
+       "authorizedWhenInUse, or the microphone's to undetermined, denied or granted",
        parsePermissionCommand},
       {"battery", "battery STATE", "set the battery unknown, unplugged, charging or full",
        parseBatteryCommand},

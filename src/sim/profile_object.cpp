@@ -1,5 +1,6 @@
 #include "sim/profile_object.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace dvz {
@@ -150,6 +151,29 @@ bool ProfileObject::readNull(const char* key) {
 ProfileObject ProfileObject::object(const char* key) {
   const auto* v = take(key);
   return ProfileObject(v ? *v : emptyObject(), pathOf(key));
+}
+
+void ProfileObject::readTexts(const char* key, std::vector<std::string>& out) {
+  const auto* v = take(key);
+  if (!v) return;
+  const bool texts = v->is_array() && std::all_of(v->begin(), v->end(), [](const auto& item) {
+    return item.is_string();
+  });
+  if (!texts) fail(key, "a list of texts in double quotes", *v);
+  out = v->get<std::vector<std::string>>();
+}
+
+ProfileObject::ListKind ProfileObject::objectList(const char* key,
+                                                  std::vector<ProfileObject>& out) {
+  const auto* v = take(key);
+  if (!v) return ListKind::Absent;
+  if (v->is_null()) return ListKind::Null;
+  if (!v->is_array()) fail(key, "a list of objects, or null", *v);
+  out.clear();
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    out.emplace_back((*v)[i], pathOf(key) + "[" + std::to_string(i) + "]");
+  }
+  return ListKind::Given;
 }
 
 void ProfileObject::finish() const {

@@ -61,6 +61,11 @@ class ProfileObject {
   bool readNull(const char* key);
   // A nested object; an absent key gives an empty one.
   ProfileObject object(const char* key);
+  // A list of texts.
+  void readTexts(const char* key, std::vector<std::string>& out);
+  // A list of objects, each named by its place ("audio.inputs[0]"), or null.
+  enum class ListKind { Absent, Null, Given };
+  ListKind objectList(const char* key, std::vector<ProfileObject>& out);
   // Throws for the first key that was not read.
   void finish() const;
 

@@ -12,6 +12,7 @@
 #include "platform/radios/wifi_hardware.h"
 #include "platform/ui/screen_hardware.h"
 #include "platform/ui/touch_hardware.h"
+#include "sim/audio_profile.h"
 #include "sim/device_names.h"
 #include "sim/sim_error.h"
 
@@ -40,10 +41,6 @@ void readScreen(ProfileObject& screen, SimulatedDevice& hardware, DeviceInfo& d)
   insets.finish();
   screen.readNumber("topLayoutGuideLength", d.topLayoutGuideLength, 0, 1000);
   screen.readNumber("brightness", hardware.get<ScreenHardware>().brightness, 0, 1);
-}
-
-void readAudio(ProfileObject& audio, SimulatedDevice& hardware, DeviceInfo&) {
-  audio.readNumber("outputVolume", hardware.get<AudioHardware>().outputVolume, 0, 1);
 }
 
 void readMotionSensor(ProfileObject& sensor, MotionHardware::Sensor& out) {
@@ -156,12 +153,7 @@ void readCameraPermission(ProfileObject& camera, SimulatedDevice& hardware, Devi
 
 void readMicrophonePermission(ProfileObject& microphone, SimulatedDevice& hardware, DeviceInfo&) {
   AudioHardware& audio = hardware.get<AudioHardware>();
-  microphone.readName("status", audio.recordPermission,
-                      ProfileObject::Names<AVAudioSessionRecordPermission>{
-                          {"undetermined", AVAudioSessionRecordPermission::Undetermined},
-                          {"denied", AVAudioSessionRecordPermission::Denied},
-                          {"granted", AVAudioSessionRecordPermission::Granted},
-                      });
+  microphone.readName("status", audio.recordPermission, recordPermissionNames());
   microphone.readName("answer", audio.recordAnswer, kAnswers);
 }
 
@@ -230,7 +222,7 @@ void readPermissions(ProfileObject& permissions, SimulatedDevice& hardware, Devi
 const std::vector<ProfileSection>& profileSections() {
   static const std::vector<ProfileSection> sections = {
       {"screen", readScreen},
-      {"audio", readAudio},
+      {"audio", readAudioProfile},
       {"motion", readMotion},
       {"battery", readBattery},
       {"memory", readMemory},

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/media/audio_hardware.h"
 #include "platform/radios/nfc_hardware.h"
 #include "platform/ui/application.h"
 #include "platform/ui/driver.h"
@@ -79,6 +80,8 @@ std::string operatorScreen() {
   drawn += deviceLine();
   // The system's sheet over the application while an NFC reader session scans.
   if (auto sheet = NFCHardware::sheetText()) drawn += "NFC reader sheet: " + *sheet + "\n";
+  // What the device's speakers and microphones are doing, as a person near it notices.
+  for (const std::string& line : audioActivityLines()) drawn += "~ " + line + " ~\n";
   for (const PermissionPrompt& prompt : PermissionPrompts::allPending()) {
     drawn += renderPermissionPrompt(prompt);
   }

@@ -88,6 +88,14 @@ TEST_F(DeviceCommandsTest, EachCommandLeavesTheHardwareItNames) {
       {"fix 1 2\nfix none", "location", "services on, notDetermined, no fix"},
       {"open-url refuse", "urls", "refuses URLs"},
       {"open-url refuse\nopen-url allow", "urls", "opens URLs"},
+      {"permission microphone granted\nheadset plug", "audio",
+       "permission granted, headset plugged, slider; iPhone Microphone: Bottom working Front "
+       "working Back working; headset working; Receiver Speaker"},
+      {"headset plug\nheadset unplug\npermission microphone denied\nmicrophone Bottom dead\n"
+       "microphone back missing\nmicrophone headset dead",
+       "audio",
+       "permission denied, headset out, slider; iPhone Microphone: Bottom dead Front working Back "
+       "missing; headset dead; Receiver Speaker"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -178,16 +186,17 @@ TEST_F(DeviceCommandsTest, ABadLineSaysWhatTheCommandTakes) {
        "sensor NAME STATE)"},
       {"permission motion",
        "s.txt:1: permission: missing the service and its status (usage: permission "
-       "motion|location STATUS)"},
+       "motion|location|microphone STATUS)"},
       {"permission camera denied",
-       "s.txt:1: permission: 'camera' is not motion or location (usage: permission "
-       "motion|location STATUS)"},
+       "s.txt:1: permission: 'camera' is not motion, location or microphone (usage: "
+       "permission motion|location|microphone STATUS)"},
       {"permission motion granted",
        "s.txt:1: permission: 'granted' is not notDetermined, restricted, denied or authorized "
-       "(usage: permission motion|location STATUS)"},
+       "(usage: permission motion|location|microphone STATUS)"},
       {"permission location authorized",
        "s.txt:1: permission: 'authorized' is not notDetermined, restricted, denied, "
-       "authorizedAlways or authorizedWhenInUse (usage: permission motion|location STATUS)"},
+       "authorizedAlways or authorizedWhenInUse (usage: permission motion|location|microphone "
+       "STATUS)"},
       {"location", "s.txt:1: location: missing on or off (usage: location on|off)"},
       {"location enabled", "s.txt:1: location: 'enabled' is not on or off (usage: location on|off)"},
       {"fix", "s.txt:1: fix: missing the latitude and longitude, or none (usage: fix LAT LON|none)"},
@@ -201,6 +210,16 @@ TEST_F(DeviceCommandsTest, ABadLineSaysWhatTheCommandTakes) {
        "s.txt:1: fix: 'north' is not a number from -90 to 90 (usage: fix LAT LON|none)"},
       {"open-url never",
        "s.txt:1: open-url: 'never' is not allow or refuse (usage: open-url allow|refuse)"},
+      {"permission microphone authorized",
+       "s.txt:1: permission: 'authorized' is not undetermined, denied or granted (usage: "
+       "permission motion|location|microphone STATUS)"},
+      {"headset in", "s.txt:1: headset: 'in' is not plug or unplug (usage: headset plug|unplug)"},
+      {"microphone bottom",
+       "s.txt:1: microphone: missing the microphone and working, dead or missing (usage: "
+       "microphone NAME working|dead|missing)"},
+      {"microphone bottom broken",
+       "s.txt:1: microphone: 'broken' is not working, dead or missing (usage: microphone NAME "
+       "working|dead|missing)"},
       {"battery", "s.txt:1: battery: missing the battery state (usage: battery STATE)"},
       {"battery low",
        "s.txt:1: battery: 'low' is not unknown, unplugged, charging or full (usage: battery "

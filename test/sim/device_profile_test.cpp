@@ -137,8 +137,8 @@ TEST_F(DeviceProfileTest, TheFaultySensorsPhoneFailsWhereItsDescriptionSays) {
 TEST_F(DeviceProfileTest, TheBuiltInHardwareIsThePlatformsOwnDefaultDevice) {
   // A test without a profile sees the platform's defaults; the simulator without one, the
   // built-in profile. They must be the same device.
-  const char* services[] = {"sensors",  "timings", "battery", "memory",   "cellular",
-                            "disk",     "carrier", "wifi",    "proximity"};
+  const char* services[] = {"sensors", "timings", "battery", "memory",    "cellular",
+                            "disk",    "carrier", "wifi",    "proximity", "audio"};
   std::vector<std::string> platform;
   for (const char* service : services) platform.push_back(hardwareText(service));
   applyProfile(builtInProfile());
@@ -207,6 +207,26 @@ TEST_F(DeviceProfileTest, TheHardwareKeysReachTheServicesTheyDescribe) {
        "documents folder, full, remove fails"},
       {R"({"storage": {"readFails": true, "writesAltered": true}})", "disk",
        "documents folder, read fails, writes altered"},
+      {R"({"audio": {"inputs": [{"name": "iPad Microphone",
+                                 "dataSources": ["Front", "Top", "Right", "Back"]}],
+                     "outputs": ["Speaker"], "microphones": {"top": "dead", "back": "missing"},
+                     "volumeSlider": false}})",
+       "audio",
+       "permission undetermined, headset out; iPad Microphone: Front working Top dead Right "
+       "working Back missing; headset working; Speaker"},
+      {R"({"audio": {"inputs": null, "headset": {"plugged": true},
+                     "microphones": {"headset": "missing"},
+                     "failures": {"recorder": true, "player": true, "category": true}},
+           "permissions": {"microphone": {"status": "granted"}}})",
+       "audio",
+       "permission granted, headset plugged, slider; no inputs; headset missing; Receiver "
+       "Speaker; fails: category, recorder, player"},
+      {R"({"audio": {"inputs": [{"name": "Mic"}, {"name": "Other", "dataSources": []}],
+                     "failures": {"activate": true, "deactivate": true,
+                                  "preferredDataSource": true, "outputOverride": true}}})",
+       "audio",
+       "permission undetermined, headset out, slider; Mic: Other:; headset working; Receiver "
+       "Speaker; fails: activate, deactivate, preferredDataSource, outputOverride"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -427,6 +447,21 @@ TEST_F(DeviceProfileTest, ABadHardwareValueIsNamedWithWhatTheKeyTakes) {
        "p.json: 'storage.diskFull' must be true or false, not 1"},
       {R"({"storage": {"documentsPath": "/tmp"}})",
        "p.json: unknown key 'storage.documentsPath'"},
+      {R"({"audio": {"outputs": ["Earpiece"]}})",
+       "p.json: 'audio.outputs' holds \"Earpiece\"; the built-in outputs are \"Receiver\" and "
+       "\"Speaker\""},
+      {R"({"audio": {"inputs": {"name": "Mic"}}})",
+       "p.json: 'audio.inputs' must be a list of objects, or null, not {\"name\":\"Mic\"}"},
+      {R"({"audio": {"inputs": [{"dataSources": ["Front", 2]}]}})",
+       "p.json: 'audio.inputs[0].dataSources' must be a list of texts in double quotes, not "
+       "[\"Front\",2]"},
+      {R"({"audio": {"microphones": {"top": "dead"}}})",
+       "p.json: unknown key 'audio.microphones.top'"},
+      {R"({"audio": {"microphones": {"bottom": "broken"}}})",
+       "p.json: 'audio.microphones.bottom' must be one of \"working\", \"dead\", \"missing\", "
+       "not \"broken\""},
+      {R"({"audio": {"failures": {"recorder": "yes"}}})",
+       "p.json: 'audio.failures.recorder' must be true or false, not \"yes\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -12,6 +12,7 @@
 #include "platform/foundation/disk_hardware.h"
 #include "platform/foundation/file_manager.h"
 #include "platform/location/location_hardware.h"
+#include "platform/media/audio_hardware.h"
 #include "platform/motion/altimeter.h"
 #include "platform/motion/altimeter_hardware.h"
 #include "platform/motion/motion_hardware.h"
@@ -174,7 +175,53 @@ inline std::string urlsText() {
   return simulatedHardware<URLOpeningHardware>().opensURLs ? "opens URLs" : "refuses URLs";
 }
 
+inline const char* microphoneText(MicrophoneState state) {
+  switch (state) {
+    case MicrophoneState::Working:
+      return "working";
+    case MicrophoneState::Dead:
+      return "dead";
+    case MicrophoneState::Missing:
+      return "missing";
+  }
+  return "?";
+}
+
+// "permission granted, headset plugged, slider; Bottom working, Front dead, Back working; headset
+// working; receiver, speaker; fails: recorder", naming only the faults set.
+inline std::string audioText() {
+  const AudioHardware& a = simulatedHardware<AudioHardware>();
+  const char* permission = a.recordPermission == AVAudioSessionRecordPermission::Granted ? "granted"
+                           : a.recordPermission == AVAudioSessionRecordPermission::Denied
+                               ? "denied"
+                               : "undetermined";
+  std::string out = std::string("permission ") + permission + ", headset " +
+                    (a.headsetPlugged ? "plugged" : "out") + (a.volumeSlider ? ", slider" : "");
+  out += ";";
+  if (!a.inputs) out += " no inputs";
+  for (const AudioInputHardware& input : a.inputs.value_or(std::vector<AudioInputHardware>{})) {
+    out += " " + input.name + ":";
+    for (const auto& source : input.dataSources.value_or(std::vector<AudioDataSourceHardware>{})) {
+      out += " " + source.name + " " + microphoneText(source.state);
+    }
+  }
+  out += "; headset " + std::string(microphoneText(a.headsetMicrophone)) + ";";
+  for (const AudioOutputHardware& output : a.outputs) out += " " + output.name;
+  const std::pair<const char*, const std::optional<NSError>*> failures[] = {
+      {"category", &a.categoryError},     {"activate", &a.activateError},
+      {"deactivate", &a.deactivateError}, {"preferredDataSource", &a.preferredDataSourceError},
+      {"outputOverride", &a.overrideError}, {"recorder", &a.recorderError},
+      {"player", &a.playerError}};
+  std::string failing;
+  for (const auto& [name, error] : failures) {
+    if (error->has_value()) failing += std::string(failing.empty() ? "" : ", ") + name;
+  }
+  if (!failing.empty()) out += "; fails: " + failing;
+  return out;
+}
+
 inline std::string hardwareText(std::string_view service) {
+  if (service == "audio") return audioText();
   if (service == "sensors") return sensorsText();
   if (service == "timings") return timingsText();
   if (service == "battery") return batteryText();

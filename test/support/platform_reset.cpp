@@ -9,6 +9,7 @@
 #include "platform/device/device_info.h"
 #include "platform/device/simulated_device.h"
 #include "platform/device/ui_device.h"
+#include "platform/foundation/bundle.h"
 #include "platform/foundation/console.h"
 #include "platform/foundation/file_manager.h"
 #include "platform/foundation/notification_center.h"
@@ -30,12 +31,14 @@ void resetPlatform() {
   NSNotificationCenter::defaultCenter().reset();
   MPVolumeView::systemVolumeWriter() = nullptr;
   MPVolumeView::systemVolumeReader() = nullptr;
+  MPVolumeView::sliderPresent() = nullptr;
   resetDevice();
 }
 
 void resetDevice() {
   SimulatedDevice::current() = SimulatedDevice{};
   // What the services hold beyond the hardware.
+  NSBundle::mainBundle().resetForTesting();
   PermissionPrompts::resetForTesting();
   AVAudioSession::resetForTesting();
   UIDevice::resetForTesting();

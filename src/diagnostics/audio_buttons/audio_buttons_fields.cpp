@@ -1,6 +1,7 @@
 // The first values of the audio, button and vibration tests' fields of the runner.
 #include "core/view_controller.h"
 #include "diagnostics/audio_buttons/key_views.h"
+#include "diagnostics/audio_buttons/microphone_view.h"
 #include "platform/media/audio_session.h"
 #include "platform/ui/uikit.h"
 

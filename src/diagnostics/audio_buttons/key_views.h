@@ -8,7 +8,7 @@
 
 namespace dvz {
 
-// The views that the Volume Keys, Home and Lock Key and Microphone tests load from their nibs. The
+// The views that the Volume Keys and Home and Lock Key tests load from their nibs. The
 // plain initialiser leaves every outlet empty and loads nothing; the tests fill them when they start.
 class VolumeKeyView : public UIView {
  public:
@@ -20,12 +20,6 @@ class HomeLockKeyView : public UIView {
  public:
   std::shared_ptr<UIImageView> keyImageView;
   std::shared_ptr<UILabel> instructionLabel;
-};
-
-class MicrophoneView : public UIView {
- public:
-  std::shared_ptr<UIImageView> microphoneImageView;
-  std::shared_ptr<UILabel> statusLabel;
 };
 
 }  // namespace dvz

@@ -6,6 +6,7 @@
 #include "platform/dispatch/main_queue.h"
 #include "platform/media/audio_hardware.h"
 #include "platform/privacy/permission_prompts.h"
+#include "platform/media/audio_routing.h"
 
 namespace dvz {
 namespace {
@@ -27,6 +28,7 @@ void AVAudioSession::resetForTesting() {
   shared.mode_ = AVAudioSessionModeDefault;
   shared.categoryOptions_ = 0;
   shared.active_ = false;
+  shared.portOverride_ = AVAudioSessionPortOverride::None;
   shared.removeAllObservers();
 }
 
@@ -83,9 +85,12 @@ bool AVAudioSession::setCategory(const AVAudioSessionCategory& category,
     setErrorOut(error, *hardware().categoryError);
     return false;
   }
+  const bool shared = this == sharedInstance().get();
+  const AVAudioSessionRouteDescriptionPtr before = shared ? deviceRoute() : nullptr;
   category_ = category;
   mode_ = mode;
   categoryOptions_ = options;
+  if (shared) postRouteChangeIfChanged(before, AVAudioSessionRouteChangeReasonCategoryChange);
   return true;
 }
 
@@ -100,6 +105,33 @@ bool AVAudioSession::setActive(bool active, unsigned /*options*/, NSErrorPtr* er
     return false;
   }
   active_ = active;
+  return true;
+}
+
+}  // namespace dvz
+
+namespace dvz {
+
+AVAudioSessionRouteDescriptionPtr AVAudioSession::currentRoute() const { return deviceRoute(); }
+
+std::optional<std::vector<AVAudioSessionPortDescriptionPtr>> AVAudioSession::availableInputs()
+    const {
+  return deviceAvailableInputs();
+}
+
+bool AVAudioSession::overrideOutputAudioPort(AVAudioSessionPortOverride portOverride,
+                                             NSErrorPtr* error) {
+  hardware().calls.push_back(portOverride == AVAudioSessionPortOverride::Speaker
+                                  ? "overrideOutputAudioPort speaker"
+                                  : "overrideOutputAudioPort none");
+  if (const auto& failure = simulatedHardware<AudioHardware>().overrideError) {
+    setErrorOut(error, *failure);
+    return false;
+  }
+  const bool shared = this == sharedInstance().get();
+  const AVAudioSessionRouteDescriptionPtr before = shared ? deviceRoute() : nullptr;
+  portOverride_ = portOverride;
+  if (shared) postRouteChangeIfChanged(before, AVAudioSessionRouteChangeReasonOverride);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/error.h"
 #include "platform/foundation/key_value_observing.h"
+#include "platform/media/audio_route.h"
 
 namespace dvz {
 
@@ -34,13 +35,12 @@ enum AVAudioSessionSetActiveOptions : unsigned {
   AVAudioSessionSetActiveOptionNotifyOthersOnDeactivation = 0x1,
 };
 
-inline const std::string AVAudioSessionRouteChangeNotification =
-    "AVAudioSessionRouteChangeNotification";
-inline const std::string AVAudioSessionRouteChangeReasonKey = "AVAudioSessionRouteChangeReasonKey";
-
-// AVAudioSession. The volume and the record permission belong to the device, so every session
-// reports the same; category and activation belong to the session object. The shared session
-// notifies observers of the key path "outputVolume" (new value: float) whenever the volume changes.
+// AVAudioSession. The volume, the record permission, the route and the inputs belong to the device,
+// so every session reports the same; category, options, activation and the output override belong
+// to the session object, and only the shared session's decide where sound goes. The shared session
+// notifies observers of the key path "outputVolume" (new value: float) whenever the volume changes,
+// and posts AVAudioSessionRouteChangeNotification (its object: the shared session) on the default
+// centre, as a main-queue task of its own, whenever the route changes.
 class AVAudioSession : public NSKeyValueObservable {
  public:
   AVAudioSession();
@@ -66,6 +66,16 @@ class AVAudioSession : public NSKeyValueObservable {
   bool setActive(bool active, unsigned options, NSErrorPtr* error = nullptr);
   bool isActive() const { return active_; }
 
+  // Where sound goes now: a plugged headset takes input and output; otherwise play-and-record
+  // plays on the receiver unless the speaker is asked for (option or override), every other
+  // category on the speaker, and only play-and-record and record take input.
+  AVAudioSessionRouteDescriptionPtr currentRoute() const;
+  // The inputs the device offers, in order (the built-in ones first); none when it lists none.
+  std::optional<std::vector<AVAudioSessionPortDescriptionPtr>> availableInputs() const;
+  bool overrideOutputAudioPort(AVAudioSessionPortOverride portOverride,
+                               NSErrorPtr* error = nullptr);
+  AVAudioSessionPortOverride outputAudioPortOverride() const { return portOverride_; }
+
   // Restores the shared session's category, activation and observers (tests).
   static void resetForTesting();
 
@@ -76,6 +86,7 @@ class AVAudioSession : public NSKeyValueObservable {
   AVAudioSessionMode mode_ = AVAudioSessionModeDefault;
   unsigned categoryOptions_ = 0;
   bool active_ = false;
+  AVAudioSessionPortOverride portOverride_ = AVAudioSessionPortOverride::None;
 };
 
 }  // namespace dvz

@@ -1,5 +1,6 @@
 #include "platform/media/system_volume.h"
 
+#include "platform/device/simulated_device.h"
 #include "platform/media/audio_hardware.h"
 #include "platform/media/audio_session.h"
 #include "platform/ui/volume_view.h"
@@ -11,6 +12,7 @@ void installSystemVolumeBridge() {
     AudioHardware::setOutputVolume(volume);
   };
   MPVolumeView::systemVolumeReader() = [] { return AVAudioSession::sharedInstance()->outputVolume(); };
+  MPVolumeView::sliderPresent() = [] { return simulatedHardware<AudioHardware>().volumeSlider; };
 }
 
 }  // namespace dvz

@@ -13,11 +13,19 @@ void MPVolumeSlider::setValue(float value, bool animated) {
 
 MPVolumeView::MPVolumeView() : MPVolumeView(CGRectZero) {}
 
-MPVolumeView::MPVolumeView(CGRect f) : UIView(f) { addSubview(std::make_shared<MPVolumeSlider>()); }
+MPVolumeView::MPVolumeView(CGRect f) : UIView(f) {
+  if (auto& present = sliderPresent(); present && !present()) return;
+  addSubview(std::make_shared<MPVolumeSlider>());
+}
 
 std::function<void(float)>& MPVolumeView::systemVolumeWriter() {
   static std::function<void(float)> writer;
   return writer;
+}
+
+std::function<bool()>& MPVolumeView::sliderPresent() {
+  static std::function<bool()> present;
+  return present;
 }
 
 std::function<float()>& MPVolumeView::systemVolumeReader() {

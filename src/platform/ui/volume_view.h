@@ -16,7 +16,7 @@ class MPVolumeSlider : public UISlider {
 
 // MPVolumeView: a view whose only subview is an MPVolumeSlider (found by class name, as the
 // application does). The audio service connects the slider to the system output volume by
-// installing the two hooks below; without them the slider only keeps its value.
+// installing the hooks below; without them the slider only keeps its value.
 class MPVolumeView : public UIView {
  public:
   MPVolumeView();
@@ -26,6 +26,8 @@ class MPVolumeView : public UIView {
   static std::function<void(float)>& systemVolumeWriter();
   // Read once when a volume view is made, to start the slider at the current volume.
   static std::function<float()>& systemVolumeReader();
+  // Asked when a volume view is made: false makes a view without its slider.
+  static std::function<bool()>& sliderPresent();
 };
 
 }  // namespace dvz
