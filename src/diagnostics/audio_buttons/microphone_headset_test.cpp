@@ -57,7 +57,8 @@ void ViewController::observeRouteChanges(NSNotificationCenter& centre,
 
 void ViewController::checkHeadsetRoute(const std::shared_ptr<UIButton>& button,
                                        const std::string& testName) {
-  for (const auto& output : AVAudioSession::sharedInstance()->currentRoute()->outputs()) {
+  const auto route = AVAudioSession::sharedInstance()->currentRoute();
+  for (const auto& output : route->outputs()) {
     discriptionLabel->textColor = UIColor::blackColor();
     if (isHeadsetOutput(output->portType())) {
       button->enabled = true;
@@ -93,7 +94,8 @@ void ViewController::startMicrophoneHeadsetTest() {
   tempUiButton = skip;
   UIApplication::sharedApplication().idleTimerDisabled = true;
 
-  for (const auto& output : AVAudioSession::sharedInstance()->currentRoute()->outputs()) {
+  const auto route = AVAudioSession::sharedInstance()->currentRoute();
+  for (const auto& output : route->outputs()) {
     if (isHeadsetOutput(output->portType())) {
       HeadsetMicButton->enabled = true;
       discriptionLabel->setAttributedText(*makeTapIconDescription(kName, false, ""));
@@ -219,7 +221,8 @@ void ViewController::endMicrophoneHeadsetTest() {
 }
 
 void ViewController::route_fail() {
-  for (const auto& output : AVAudioSession::sharedInstance()->currentRoute()->outputs()) {
+  const auto route = AVAudioSession::sharedInstance()->currentRoute();
+  for (const auto& output : route->outputs()) {
     if (isHeadsetOutput(output->portType())) continue;
     // The microphone stops with the test it served.
     if (Audiorecorder) Audiorecorder->stop();

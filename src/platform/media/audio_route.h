@@ -55,8 +55,8 @@ class AVAudioSessionPortDescription {
   const AVAudioSessionPort& portType() const { return portType_; }
   const std::string& portName() const { return portName_; }
   const std::string& UID() const { return UID_; }
-  // None for a port without selectable microphones.
-  const std::optional<std::vector<AVAudioSessionDataSourceDescriptionPtr>>& dataSources() const {
+  // None for a port without selectable microphones. A copy: hold it in a variable to walk it.
+  std::optional<std::vector<AVAudioSessionDataSourceDescriptionPtr>> dataSources() const {
     return dataSources_;
   }
   const AVAudioSessionDataSourceDescriptionPtr& selectedDataSource() const {
@@ -86,8 +86,10 @@ class AVAudioSessionRouteDescription {
   AVAudioSessionRouteDescription(std::vector<AVAudioSessionPortDescriptionPtr> inputs,
                                  std::vector<AVAudioSessionPortDescriptionPtr> outputs)
       : inputs_(std::move(inputs)), outputs_(std::move(outputs)) {}
-  const std::vector<AVAudioSessionPortDescriptionPtr>& inputs() const { return inputs_; }
-  const std::vector<AVAudioSessionPortDescriptionPtr>& outputs() const { return outputs_; }
+  // Copies, so that `for (auto& port : session->currentRoute()->outputs())` walks a list that
+  // lives as long as the loop.
+  std::vector<AVAudioSessionPortDescriptionPtr> inputs() const { return inputs_; }
+  std::vector<AVAudioSessionPortDescriptionPtr> outputs() const { return outputs_; }
 
  private:
   std::vector<AVAudioSessionPortDescriptionPtr> inputs_;

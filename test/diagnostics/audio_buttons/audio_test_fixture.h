@@ -13,7 +13,9 @@
 #include "platform/media/audio_hardware.h"
 #include "platform/media/audio_session.h"
 #include "platform/ui/uikit.h"
+#include "sim/operator_command.h"
 #include "support/manual_test_fixture.h"
+#include "support/step_outcome.h"
 #include "support/tone_analysis.h"
 
 namespace dvz::apptest {
@@ -23,6 +25,17 @@ namespace dvz::apptest {
 class AudioTestFixture : public ManualTestFixture {
  protected:
   AudioHardware& audio() { return simulatedHardware<AudioHardware>(); }
+
+  // Operator commands that act at once, all given before the application's queue runs again: what
+  // the device does in one moment (an unplug that brings several route changes).
+  void opAtOnce(const std::string& lines) {
+    for (const OperatorCommand& command : parseScript(lines, "test")) {
+      StepOutcome outcome;
+      command.step->start(outcome);
+      EXPECT_TRUE(outcome.ended && !outcome.failure) << command.text;
+    }
+    settle();
+  }
   std::int64_t nowMs() const { return elapsedMs(); }
 
   // The recordings and passes of one file (by its name), in order.
