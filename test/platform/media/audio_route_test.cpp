@@ -101,7 +101,8 @@ TEST_F(AudioRouteTest, OnlyTheSharedSessionMovesTheRouteAndOnlyARealMoveIsAnnoun
 TEST_F(AudioRouteTest, AvailableInputsListTheBuiltInMicrophonesThenTheHeadsets) {
   auto names = [](const AVAudioSessionPortDescription& port) {
     std::vector<std::string> out;
-    for (const auto& source : port.dataSources().value()) out.push_back(source->dataSourceName());
+    const auto sources = port.dataSources();
+    for (const auto& source : sources.value()) out.push_back(source->dataSourceName());
     return out;
   };
   auto ports = shared()->availableInputs();
