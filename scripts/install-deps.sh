@@ -6,6 +6,7 @@ packages=(
   libplist-dev libplist++-dev
   nlohmann-json3-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libcairo2-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   python3

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/data.h"
 #include "platform/ui/geometry.h"
 
 namespace dvz {
@@ -19,6 +20,11 @@ class UIImage {
 
   // None for a name that was never registered.
   static std::shared_ptr<UIImage> imageNamed(const std::string& name);
+  // A picture from encoded data (JPEG), named "photo WxH" by its size; none for data that is not
+  // a picture.
+  static std::shared_ptr<UIImage> imageWithData(const NSDataPtr& data);
+  // The encoded picture of an image made from data; none for a named asset.
+  const NSDataPtr& data() const { return data_; }
   static void registerAssetName(const std::string& name, CGSize size = {});
   static bool isAssetRegistered(const std::string& name);
   static void resetForTesting();  // forgets every registered name
@@ -35,6 +41,7 @@ class UIImage {
   std::string name_;
   CGSize size_;
   UIImageRenderingMode mode_;
+  NSDataPtr data_;
 };
 
 using UIImagePtr = std::shared_ptr<UIImage>;

@@ -17,12 +17,23 @@ struct Line {
   std::string text;
 };
 
+// The lines of the visible layers under `layer`, placed from the view's origin.
+void collectLayers(const CALayer& layer, CGPoint origin, std::vector<Line>& out) {
+  for (const auto& sublayer : layer.sublayers) {
+    if (sublayer->hidden) continue;
+    const CGPoint at{origin.x + sublayer->frame.minX(), origin.y + sublayer->frame.minY()};
+    if (const std::string text = sublayer->renderLine(); !text.empty()) {
+      out.push_back({{std::round(at.y), std::round(at.x)}, text});
+    }
+    collectLayers(*sublayer, at, out);
+  }
+}
+
 void collect(const std::shared_ptr<UIView>& view, std::vector<Line>& out) {
   if (view->hidden || view->alpha <= 0) return;
   const std::string text = view->renderLine();
-  if (!text.empty()) {
-    out.push_back({readingPosition(*view), text});
-  }
+  if (!text.empty()) out.push_back({readingPosition(*view), text});
+  collectLayers(view->layer(), view->frameInWindow().origin, out);
   if (!view->renderSubviews()) return;
   for (auto& child : view->subviews()) collect(child, out);
 }
