@@ -54,6 +54,7 @@ class UIAlertAction;
 class UIAlertController;
 class UIApplicationDelegate;
 class UIButton;
+class UIImage;
 class UIImageView;
 class UILabel;
 class UIPinchGestureRecognizer;
@@ -264,6 +265,58 @@ class ViewController : public UIViewController,
   std::shared_ptr<AVCaptureDeviceInput> captureinput;
   std::shared_ptr<AVCaptureDeviceInput> input_microphone;
   std::shared_ptr<AVPlayerItem> playerItem;
+
+  // The capture kit the camera tests share (capture_session_setup.cpp, camera_page.cpp,
+  // photo_path.cpp). Positions are the platform's: 1 back, 2 front.
+  void setupCameraSession(const std::string& deviceType, std::int64_t position, bool video,
+                          const std::string& testName);
+  void setupLegacyCameraSession(std::int64_t position, bool video, const std::string& testName);
+  CGRect cameraContentFrame();
+  std::shared_ptr<UIButton> makeCameraActionButton(bool start);
+  void presentCameraDeniedAlert(const std::string& pageTitle, const std::string& alertTitle,
+                                const std::string& alertMessage, const std::string& deniedMessage,
+                                const std::string& deniedRecord);
+  void reportCameraDenied(const std::string& message, const std::string& record);
+  void requestPhotoCapture();
+  void captureOutput_didFinishProcessingPhoto_error(AVCapturePhotoOutput& output,
+                                                    const std::shared_ptr<AVCapturePhoto>& photo,
+                                                    const NSErrorPtr& error) override;
+  void
+  captureOutput_didFinishProcessingPhotoSampleBuffer_previewPhotoSampleBuffer_resolvedSettings_bracketSettings_error(
+      AVCapturePhotoOutput& output, const CMSampleBufferRef& photoSampleBuffer,
+      const CMSampleBufferRef& previewPhotoSampleBuffer,
+      const AVCaptureResolvedPhotoSettings& resolvedSettings,
+      const AVCaptureBracketedStillImageSettings* bracketSettings, const NSErrorPtr& error) override;
+  using PhotoContinuation = void (ViewController::*)(const std::shared_ptr<UIImageView>& photoView);
+  void showCapturedPhoto(const std::shared_ptr<UIImage>& image, PhotoContinuation continuation);
+  void promptCameraVerdict(const std::shared_ptr<UIImageView>& photoView);
+  void promptCameraVerdictWithoutUltrawide(const std::shared_ptr<UIImageView>& photoView);
+  void showLegacyStillImage(const CMSampleBufferRef& buffer, const NSErrorPtr& error,
+                            const std::shared_ptr<UIViewController>& photoPage,
+                            const std::shared_ptr<UIImageView>& photoView);
+  // The endings the kit gives a camera that is not there and a photo that never comes: the
+  // test's "Fail", the page closed and the next token, each in a main-queue step of its own.
+  void reportMissingCamera(const std::string& testName);
+  void failPhotoCapture();
+
+  // Camera Front and Camera Rear (front_rear_camera_tests.cpp).
+  void startCameraFrontTest();
+  void startCameraRearTest();
+  void FrontcaptureButtonActionWithSender(UIButton& sender);
+  void RearcaptureButtonActionWithSender(UIButton& sender);
+  void skipCameraTestWithSender(UIButton& sender);
+  void finishLegacyFrontCapture(const std::shared_ptr<UIViewController>& photoPage,
+                                const std::shared_ptr<UIImageView>& photoView);
+  void finishLegacyRearCapture(const std::shared_ptr<UIViewController>& photoPage,
+                               const std::shared_ptr<UIImageView>& photoView);
+
+  // Camera Macro and Camera Ultrawide (lens_camera_tests.cpp).
+  void startCameraMacroTest();
+  void startCameraUltrawideTest();
+  void capture_button(UIButton& sender);
+  void skipMacroCameraTestWithSender(UIButton& sender);
+  void skipUltraWideCameraTestWithSender(UIButton& sender);
+  void skipLensCameraTest(UIButton& sender, const std::string& record, const std::string& message);
 
   // Display and touch tests.
   std::shared_ptr<CollectionView> collectionView;

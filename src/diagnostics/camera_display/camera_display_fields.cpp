@@ -3,6 +3,8 @@
 #include "diagnostics/camera_display/touch_views.h"
 #include "platform/capture/capture_device.h"
 #include "platform/capture/capture_session.h"
+#include "platform/capture/movie_file_output.h"
+#include "platform/capture/still_image_output.h"
 #include "platform/ui/uikit.h"
 
 namespace dvz {

@@ -21,6 +21,13 @@ void registerCameraDisplayTests() {
   registerManualTestStart("Multitouch", [](ViewController& r) { r.startMultitouchTest(); });
   registerManualTestStart("Force Touch", [](ViewController& r) { r.startForceTouchTest(); });
   registerTouchTestImages();
+  registerManualTestStart("Camera Front", [](ViewController& r) { r.startCameraFrontTest(); });
+  registerManualTestStart("Camera Rear", [](ViewController& r) { r.startCameraRearTest(); });
+  registerManualTestStart("Camera Macro", [](ViewController& r) { r.startCameraMacroTest(); });
+  registerManualTestStart("Camera Ultrawide",
+                          [](ViewController& r) { r.startCameraUltrawideTest(); });
+  // The dimmed icons of the lenses a model does not have.
+  for (const char* image : {"camera_macro", "ultrawide120"}) UIImage::registerAssetName(image);
 }
 
 }  // namespace dvz

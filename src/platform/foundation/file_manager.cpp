@@ -28,7 +28,7 @@ void removeMadeRoot() {
   madeRoot().clear();
 }
 
-std::string makeDocumentsFolder() {
+std::string makeDeviceFolder(const char* name) {
   if (madeRoot().empty()) {
     std::string pattern = (fs::temp_directory_path() / "devizevivod-disk-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return {};
@@ -36,11 +36,13 @@ std::string makeDocumentsFolder() {
     (void)registered;
     madeRoot() = pattern;
   }
-  const fs::path documents = fs::path(madeRoot()) / "Documents";
+  const fs::path folder = fs::path(madeRoot()) / name;
   std::error_code error;
-  fs::create_directories(documents, error);
-  return error ? std::string() : documents.string();
+  fs::create_directories(folder, error);
+  return error ? std::string() : folder.string();
 }
+
+std::string makeDocumentsFolder() { return makeDeviceFolder("Documents"); }
 
 NSError cocoaError(long code, std::string description) {
   return NSError{NSCocoaErrorDomain, code, std::move(description)};
@@ -49,6 +51,11 @@ NSError cocoaError(long code, std::string description) {
 std::string fileNameOf(const NSURL& url) { return fs::path(url.path()).filename().string(); }
 
 }  // namespace
+
+std::string NSTemporaryDirectory() {
+  const std::string folder = makeDeviceFolder("tmp");
+  return folder.empty() ? folder : folder + "/";
+}
 
 NSFileManager& NSFileManager::defaultManager() {
   static auto& manager = *new NSFileManager;

@@ -38,6 +38,10 @@ class NSFileManager {
   static void resetForTesting();
 };
 
+// The application's temporary folder, with a trailing slash: beside the documents folder on the
+// device's disk, made on first use. Empty when it cannot be made.
+std::string NSTemporaryDirectory();
+
 // NSString's writeToURL:atomically:encoding:error: for a file URL. Replaces any file of that name.
 bool writeToURL_atomically_encoding_error(const std::string& text, const NSURL& url,
                                           bool atomically, StringEncoding encoding,

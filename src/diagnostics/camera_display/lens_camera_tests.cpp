@@ -1,0 +1,172 @@
+// Camera Macro and Camera Ultrawide: the photo test of an extra rear lens on the models that have
+// it, and "not available" on the others; a twin pair that differs only in the values below.
+#include "diagnostics/camera_display/lens_camera_tests.h"
+
+#include <array>
+#include <string_view>
+
+#include "core/device_model.h"
+#include "core/test_list.h"
+#include "core/view_controller.h"
+#include "diagnostics/camera_display/camera_kit_support.h"
+#include "platform/capture/capture_session.h"
+#include "platform/capture/photo_output.h"
+#include "platform/capture/preview_layer.h"
+#include "platform/device/device_info.h"
+#include "platform/ui/uikit.h"
+
+namespace dvz {
+namespace {
+
+// A model has the lens when its name contains one of `contains` or equals one of `equals`.
+struct ModelRows {
+  std::initializer_list<std::string_view> contains;
+  std::initializer_list<std::string_view> equals;
+};
+
+bool matches(const ModelRows& rows, const std::string& model) {
+  for (std::string_view part : rows.contains) {
+    if (model.find(part) != std::string::npos) return true;
+  }
+  for (std::string_view name : rows.equals) {
+    if (model == name) return true;
+  }
+  return false;
+}
+
+const ModelRows kMacroModels = {
+    {"iPhone 11 Pro", "iPhone XS", "iPhone 12 Pro", "iPhone 13 Pro", "iPhone 14 Pro",
+     "iPhone 15 Pro", "iPhone 16"},
+    {"iPhone 7 Plus", "iPhone 8 Plus", "iPhone X"},
+};
+const ModelRows kUltrawideModels = {
+    {"iPhone 11", "iPhone 12", "iPhone 13", "iPhone 14", "iPhone 15", "iPhone 16"},
+    {"iPad Pro 12.9 Inch 4th Generation", "iPad Pro 11 Inch 2nd Generation"},
+};
+
+struct LensCameraTest {
+  const char* name;
+  const char* pageTitle;
+  const AVCaptureDeviceType* deviceType;
+  bool (*modelHasLens)(const std::string&);
+  int minimumSystem;  // the set-up's
+  const char* skipSelector;
+  void (ViewController::*skip)(UIButton&);
+  const char* unavailableImage;
+  const char* unavailableText;
+};
+
+const LensCameraTest kMacro = {"Camera Macro",
+                               "Camera (Macro)",
+                               &AVCaptureDeviceTypeBuiltInTelephotoCamera,
+                               modelHasMacroCamera,
+                               10,
+                               "skipMacroCameraTestWithSender:",
+                               &ViewController::skipMacroCameraTestWithSender,
+                               "camera_macro",
+                               "Telephoto (Macro) camera is not available"};
+const LensCameraTest kUltrawide = {"Camera Ultrawide",
+                                   "Camera (Ultrawide)",
+                                   &AVCaptureDeviceTypeBuiltInUltraWideCamera,
+                                   modelHasUltrawideCamera,
+                                   13,
+                                   "skipUltraWideCameraTestWithSender:",
+                                   &ViewController::skipUltraWideCameraTestWithSender,
+                                   "ultrawide120",
+                                   "Ultrawide camera is not available"};
+
+constexpr Duration kUnavailableShownFor = milliseconds(2000);
+
+// The dimmed icon and the text for 2000 ms, then "NA". A system older than the set-up needs is
+// treated as a model without the lens: it could show no live picture and take no photo.
+void showUnavailable(ViewController& runner, const LensCameraTest& test) {
+  runner.presentViewController(runner.ManualViewController, true);
+  auto icon = runner.makeImageView(100, 100);
+  icon->image = UIImage::imageNamed(test.unavailableImage);
+  icon->alpha = 0.45;
+  runner.discriptionLabel->setText(test.unavailableText);
+  const std::string name = test.name;
+  runner.afterInAttempt(kUnavailableShownFor, [icon, name](ViewController& r) {
+    r.finishTestWithStatusImage(icon, hostMessage(name, "NA"), "M_" + name + "#NA");
+  });
+}
+
+void startLensCameraTest(ViewController& runner, const LensCameraTest& test) {
+  runner.titlelabelTest->setText(test.pageTitle);
+  runner.discriptionLabel->setText("");
+  UIApplication::sharedApplication().idleTimerDisabled = true;
+  runner.bTap = false;
+  if (!test.modelHasLens(modelName()) || !systemVersionAtLeast(test.minimumSystem)) {
+    return showUnavailable(runner, test);
+  }
+  const std::string name = test.name;
+  if (!runner.bCameraPermission) {
+    runner.presentCameraDeniedAlert(test.pageTitle, "Unable to access camera",
+                                    "Camera permission is denied.", hostMessage(name, "Denied"),
+                                    "M_" + name + "#Denied");
+    return;
+  }
+  runner.previewView->frame = runner.cameraContentFrame();
+  runner.presentViewController(runner.ManualViewController, true);
+  const auto page = runner.ManualViewController->view();
+  page->addSubview(runner.previewView);
+  page->bringSubviewToFront(runner.previewView);
+
+  auto skip = runner.makeSkipButton();
+  addRunnerAction(*skip, runner, test.skipSelector, test.skip);
+  page->addSubview(skip);
+
+  auto capture = runner.makeCameraActionButton(false);
+  addRunnerAction(*capture, runner, "capture_button:", &ViewController::capture_button);
+  page->addSubview(capture);
+
+  runner.setupCameraSession(*test.deviceType, static_cast<std::int64_t>(AVCaptureDevicePosition::Back),
+                            false, name);
+}
+
+}  // namespace
+
+bool modelHasMacroCamera(const std::string& model) { return matches(kMacroModels, model); }
+bool modelHasUltrawideCamera(const std::string& model) { return matches(kUltrawideModels, model); }
+
+void ViewController::startCameraMacroTest() { startLensCameraTest(*this, kMacro); }
+void ViewController::startCameraUltrawideTest() { startLensCameraTest(*this, kUltrawide); }
+
+void ViewController::capture_button(UIButton&) {
+  removeButtons(*ManualViewController->view());
+  ManualViewController->dismissViewControllerAnimated(true);
+  requestPhotoCapture();
+}
+
+void ViewController::skipMacroCameraTestWithSender(UIButton& sender) {
+  skipLensCameraTest(sender, "M_Camera Macro#Skip", "*%Hello#Camera Macro#Skip#%*");
+}
+
+void ViewController::skipUltraWideCameraTestWithSender(UIButton& sender) {
+  skipLensCameraTest(sender, "M_Camera Ultrawide#Skip", "*%Hello#Camera Ultrawide#Skip#%*");
+}
+
+void ViewController::skipLensCameraTest(UIButton& sender, const std::string& record,
+                                        const std::string& message) {
+  if (!endAttempt()) return;
+  const auto keep = sender.shared_from_this();
+  sender.hidden = true;
+  sender.removeFromSuperview();
+  previewView->removeFromSuperview();
+  removeButtons(*ManualViewController->view());
+  CameraSession->stopRunning();
+  if (captureinput) CameraSession->removeInput(captureinput);
+  if (cameraoutputios10) {
+    CameraSession->removeOutput(std::static_pointer_cast<AVCapturePhotoOutput>(cameraoutputios10));
+  }
+  if (previewlayer) {
+    previewlayer->removeFromSuperlayer();
+    previewlayer->hidden = true;
+  }
+  ManualViewController->dismissViewControllerAnimated(true);
+  TestResult.push_back(record);
+  sendMessage(message);
+  startNextTest();
+}
+
+}  // namespace dvz
