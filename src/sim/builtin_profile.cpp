@@ -84,6 +84,16 @@ const char* builtInProfileText() {
   "location": {
     "fix": null
   },
+  "cameras": {
+    "devices": [
+      { "type": "wideAngle", "position": "front", "torch": false, "inputFault": null },
+      { "type": "wideAngle", "position": "back", "torch": true, "inputFault": null },
+      { "type": "ultraWide", "position": "back", "torch": false, "inputFault": null }
+    ],
+    "microphone": true,
+    "captureLatencyMs": 200,
+    "capture": "ok"
+  },
   "permissions": {
     "camera": { "status": "notDetermined", "answer": "allow" },
     "microphone": { "status": "undetermined", "answer": "allow" },

@@ -2,6 +2,7 @@
 
 #include "sim/audio_commands.h"
 #include "sim/builtin_commands.h"
+#include "sim/camera_commands.h"
 #include "sim/device_commands.h"
 #include "sim/display_commands.h"
 #include "sim/grading_commands.h"
@@ -39,7 +40,8 @@ std::vector<CommandDefinition> makeTable() {
   // Each later family of commands keeps its rows beside its own steps.
   for (const auto* family :
        {&gradingCommands(), &deviceCommands(), &displayCommands(), &radioCommands(),
-        &touchCommands(), &locationCommands(), &urlCommands(), &audioCommands()}) {
+        &touchCommands(), &locationCommands(), &urlCommands(), &audioCommands(),
+        &cameraCommands()}) {
     table.insert(table.end(), family->begin(), family->end());
   }
   return table;

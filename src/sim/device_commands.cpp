@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/capture/capture_hardware.h"
 #include "platform/device/simulated_device.h"
 #include "platform/device/ui_device_hardware.h"
 #include "platform/foundation/disk_hardware.h"
@@ -13,6 +14,7 @@
 #include "platform/radios/telephony_hardware.h"
 #include "platform/media/audio_hardware.h"
 #include "sim/audio_profile.h"
+#include "sim/camera_names.h"
 #include "sim/device_names.h"
 
 namespace dvz {
@@ -58,7 +60,7 @@ OperatorStepPtr parseSensorCommand(const CommandArgs& args) {
 
 OperatorStepPtr parsePermissionCommand(const CommandArgs& args) {
   args.expectCount(2, 2, "the service and its status");
-  const std::size_t service = args.oneOf(0, {"motion", "location", "microphone"});
+  const std::size_t service = args.oneOf(0, {"motion", "location", "microphone", "camera"});
   if (service == 1) {
     const CLAuthorizationStatus status =
         locationStatusNames()[args.oneOf(1, wordsOf(locationStatusNames()))].second;
@@ -70,6 +72,11 @@ OperatorStepPtr parsePermissionCommand(const CommandArgs& args) {
         recordPermissionNames()[args.oneOf(1, wordsOf(recordPermissionNames()))].second;
     return makeChangeStep(
         [permission] { simulatedHardware<AudioHardware>().recordPermission = permission; });
+  }
+  if (service == 3) {
+    const AVAuthorizationStatus status =
+        cameraStatusNames()[args.oneOf(1, wordsOf(cameraStatusNames()))].second;
+    return makeChangeStep([status] { simulatedHardware<CaptureHardware>().cameraStatus = status; });
   }
   const CMAuthorizationStatus status =
       motionStatusNames()[args.oneOf(1, wordsOf(motionStatusNames()))].second;
@@ -108,9 +115,9 @@ const std::vector<CommandDefinition>& deviceCommands() {
        "set sensor NAME (accelerometer, gyroscope, magnetometer, device-motion, altimeter) "
        "working, silent, stopping or missing",
        parseSensorCommand},
-      {"permission", "permission motion|location|microphone STATUS",
-       "set the motion permission to notDetermined, restricted, denied or authorized, the "
-       "location permission to notDetermined, restricted, denied, authorizedAlways or "
+      {"permission", "permission motion|location|microphone|camera STATUS",
+       "set the motion or camera permission to notDetermined, restricted, denied or authorized, "
+       "the location permission to notDetermined, restricted, denied, authorizedAlways or "
        "authorizedWhenInUse, or the microphone's to undetermined, denied or granted",
        parsePermissionCommand},
       {"battery", "battery STATE", "set the battery unknown, unplugged, charging or full",

@@ -10,9 +10,10 @@ namespace dvz {
 // order --help lists them; each acts at once:
 //   sensor NAME STATE           a motion sensor or the barometer works, goes silent, stops or
 //                               goes missing (running streams hear it at once)
-//   permission motion|location|microphone STATUS
-//                               the motion, the location or the microphone permission's
-//                               status (the application's location managers hear the change)
+//   permission motion|location|microphone|camera STATUS
+//                               the motion, the location, the microphone or the camera
+//                               permission's status (the application's location managers hear
+//                               a location change)
 //   battery STATE               the battery's state
 //   cellular TECH|none          the radio's access technology, or no SIM
 //   disk full|ok                whether the disk is out of space

@@ -21,7 +21,8 @@ struct DeviceProfile {
 // safe-area inset of 47, output volume 0.5, every permission not yet determined and allowed when
 // asked, every sensor and the barometer working, unplugged, 4 GiB of memory, an LTE SIM of the
 // carrier "Devezo Mobile", joined to the Wi-Fi network "Devezo Lab", a proximity sensor, a sound
-// disk, and no position yet. The same as resources/devices/default.json.
+// disk, no position yet, and a front and a back wide-angle camera with a back ultra-wide one that
+// take their photos in 200 ms. The same as resources/devices/default.json.
 const DeviceProfile& builtInProfile();
 // The built-in profile's JSON text.
 const char* builtInProfileText();

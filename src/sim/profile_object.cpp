@@ -80,6 +80,19 @@ bool ProfileObject::takeNull(const char* key) {
   return true;
 }
 
+bool ProfileObject::readObjects(const char* key,
+                                const std::function<void(ProfileObject& element)>& read) {
+  const auto* v = take(key);
+  if (!v) return false;
+  if (!v->is_array()) fail(key, "a list of objects in [ ]", *v);
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    ProfileObject element((*v)[i], pathOf(key) + "[" + std::to_string(i) + "]");
+    read(element);
+    element.finish();
+  }
+  return true;
+}
+
 void ProfileObject::readBool(const char* key, bool& out) {
   const auto* v = take(key);
   if (!v) return;

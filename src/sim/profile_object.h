@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -66,6 +67,9 @@ class ProfileObject {
   // A list of objects, each named by its place ("audio.inputs[0]"), or null.
   enum class ListKind { Absent, Null, Given };
   ListKind objectList(const char* key, std::vector<ProfileObject>& out);
+  // A list of objects, each given to `read` as an object of its own ("cameras.devices[1].type")
+  // and finished after it. False, and `read` never called, when the key is absent.
+  bool readObjects(const char* key, const std::function<void(ProfileObject& element)>& read);
   // Throws for the first key that was not read.
   void finish() const;
 

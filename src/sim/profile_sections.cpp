@@ -13,6 +13,8 @@
 #include "platform/ui/screen_hardware.h"
 #include "platform/ui/touch_hardware.h"
 #include "sim/audio_profile.h"
+#include "sim/camera_names.h"
+#include "sim/camera_profile.h"
 #include "sim/device_names.h"
 #include "sim/sim_error.h"
 
@@ -141,13 +143,7 @@ void readStorage(ProfileObject& storage, SimulatedDevice& hardware, DeviceInfo&)
 
 void readCameraPermission(ProfileObject& camera, SimulatedDevice& hardware, DeviceInfo&) {
   CaptureHardware& cameras = hardware.get<CaptureHardware>();
-  camera.readName("status", cameras.cameraStatus,
-                  ProfileObject::Names<AVAuthorizationStatus>{
-                      {"notDetermined", AVAuthorizationStatus::NotDetermined},
-                      {"restricted", AVAuthorizationStatus::Restricted},
-                      {"denied", AVAuthorizationStatus::Denied},
-                      {"authorized", AVAuthorizationStatus::Authorized},
-                  });
+  camera.readName("status", cameras.cameraStatus, cameraStatusNames());
   camera.readName("answer", cameras.cameraAnswer, kAnswers);
 }
 
@@ -233,6 +229,7 @@ const std::vector<ProfileSection>& profileSections() {
       {"location", readLocation},
       {"permissions", readPermissions},
       {"touch", readTouch},
+      {"cameras", readCamerasSection},
   };
   return sections;
 }

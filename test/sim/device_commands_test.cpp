@@ -18,14 +18,7 @@ using Outcome = StepOutcome;
 class DeviceCommandsTest : public SimTest {
  protected:
   // Parses the line as a script would and runs it; these commands end as they start.
-  static void run(const std::string& line) {
-    const auto command = parseCommandLine(line, SourceLine{"s.txt", 1});
-    ASSERT_TRUE(command.has_value());
-    Outcome outcome;
-    command->step->start(outcome);
-    EXPECT_TRUE(outcome.ended) << line;
-    EXPECT_FALSE(outcome.failure) << *outcome.failure;
-  }
+  static void run(const std::string& line) { runAtOnce(line); }
 };
 
 TEST_F(DeviceCommandsTest, EachCommandLeavesTheHardwareItNames) {
@@ -186,17 +179,20 @@ TEST_F(DeviceCommandsTest, ABadLineSaysWhatTheCommandTakes) {
        "sensor NAME STATE)"},
       {"permission motion",
        "s.txt:1: permission: missing the service and its status (usage: permission "
-       "motion|location|microphone STATUS)"},
-      {"permission camera denied",
-       "s.txt:1: permission: 'camera' is not motion, location or microphone (usage: "
-       "permission motion|location|microphone STATUS)"},
+       "motion|location|microphone|camera STATUS)"},
+      {"permission bluetooth denied",
+       "s.txt:1: permission: 'bluetooth' is not motion, location, microphone or camera (usage: "
+       "permission motion|location|microphone|camera STATUS)"},
+      {"permission camera allowed",
+       "s.txt:1: permission: 'allowed' is not notDetermined, restricted, denied or authorized "
+       "(usage: permission motion|location|microphone|camera STATUS)"},
       {"permission motion granted",
        "s.txt:1: permission: 'granted' is not notDetermined, restricted, denied or authorized "
-       "(usage: permission motion|location|microphone STATUS)"},
+       "(usage: permission motion|location|microphone|camera STATUS)"},
       {"permission location authorized",
        "s.txt:1: permission: 'authorized' is not notDetermined, restricted, denied, "
-       "authorizedAlways or authorizedWhenInUse (usage: permission motion|location|microphone "
-       "STATUS)"},
+       "authorizedAlways or authorizedWhenInUse (usage: permission "
+       "motion|location|microphone|camera STATUS)"},
       {"location", "s.txt:1: location: missing on or off (usage: location on|off)"},
       {"location enabled", "s.txt:1: location: 'enabled' is not on or off (usage: location on|off)"},
       {"fix", "s.txt:1: fix: missing the latitude and longitude, or none (usage: fix LAT LON|none)"},
@@ -232,6 +228,15 @@ TEST_F(DeviceCommandsTest, ABadLineSaysWhatTheCommandTakes) {
        "CDMAEVDORevA, CDMAEVDORevB, eHRPD, LTE, NRNSA, NR or none (usage: cellular TECH|none)"},
       {"disk", "s.txt:1: disk: missing full or ok (usage: disk full|ok)"},
       {"disk empty", "s.txt:1: disk: 'empty' is not full or ok (usage: disk full|ok)"},
+      {"camera front", "s.txt:1: camera: missing the camera and working, missing or failing "
+                       "(usage: camera NAME working|missing|failing)"},
+      {"camera back missing", "s.txt:1: camera: 'back' is not front, rear, telephoto or ultrawide "
+                              "(usage: camera NAME working|missing|failing)"},
+      {"camera rear broken", "s.txt:1: camera: 'broken' is not working, missing or failing "
+                             "(usage: camera NAME working|missing|failing)"},
+      {"capture", "s.txt:1: capture: missing ok, empty or error (usage: capture ok|empty|error)"},
+      {"capture blurred",
+       "s.txt:1: capture: 'blurred' is not ok, empty or error (usage: capture ok|empty|error)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -103,6 +103,8 @@ TEST_F(DeviceProfileTest, ShippedProfilesDescribeTheirDevices) {
        "CTRadioAccessTechnologyWCDMA"},
       {"location-off.json", "iPhone14,5", 390, 844, 47, 17, 4ull << 30,
        "CTRadioAccessTechnologyLTE"},
+      {"iphone-11-pro.json", "iPhone12,3", 375, 812, 44, 17, 4ull << 30,
+       "CTRadioAccessTechnologyLTE"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -462,6 +464,22 @@ TEST_F(DeviceProfileTest, ABadHardwareValueIsNamedWithWhatTheKeyTakes) {
        "not \"broken\""},
       {R"({"audio": {"failures": {"recorder": "yes"}}})",
        "p.json: 'audio.failures.recorder' must be true or false, not \"yes\""},
+      {R"({"cameras": {"devices": {"type": "wideAngle"}}})",
+       "p.json: 'cameras.devices' must be a list of objects in [ ], not {\"type\":\"wideAngle\"}"},
+      {R"({"cameras": {"devices": ["front"]}})",
+       "p.json: 'cameras.devices[0]' must be a JSON object, not \"front\""},
+      {R"({"cameras": {"devices": [{"type": "macro"}]}})",
+       "p.json: 'cameras.devices[0].type' must be one of \"wideAngle\", \"telephoto\", "
+       "\"ultraWide\", not \"macro\""},
+      {R"({"cameras": {"devices": [{"position": "side"}]}})",
+       "p.json: 'cameras.devices[0].position' must be one of \"front\", \"back\", not \"side\""},
+      {R"({"cameras": {"devices": [{"inputFault": 3}]}})",
+       "p.json: 'cameras.devices[0].inputFault' must be a text in double quotes or null, not 3"},
+      {R"({"cameras": {"devices": [{"lens": "wide"}]}})", "p.json: unknown key 'cameras.devices[0].lens'"},
+      {R"({"cameras": {"capture": "blurred"}})",
+       "p.json: 'cameras.capture' must be one of \"ok\", \"empty\", \"error\", not \"blurred\""},
+      {R"({"cameras": {"captureLatencyMs": 20000}})",
+       "p.json: 'cameras.captureLatencyMs' must be a whole number from 0 to 10000, not 20000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -19,6 +19,7 @@
 #include "platform/privacy/permission_prompts.h"
 #include "platform/ui/alert.h"
 #include "support/platform_reset.h"
+#include "support/step_outcome.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -104,6 +105,17 @@ class TinyDelegate : public UIApplicationDelegate {
 // test.
 class SimTest : public ::testing::Test {
  protected:
+  // Parses the line as a script's line 1 would be and runs it; for commands that end as they
+  // start.
+  static void runAtOnce(const std::string& line) {
+    const auto command = parseCommandLine(line, SourceLine{"s.txt", 1});
+    ASSERT_TRUE(command.has_value());
+    StepOutcome outcome;
+    command->step->start(outcome);
+    EXPECT_TRUE(outcome.ended) << line;
+    EXPECT_FALSE(outcome.failure) << *outcome.failure;
+  }
+
   SimTest() : queue_(std::make_unique<VirtualClock>()) {
     MainQueue::install(&queue_);
     SimulatedDevice::install(&device_);
