@@ -31,3 +31,12 @@ void removeDeviceInputs(AVCaptureSession& session) {
 }
 
 }  // namespace dvz
+
+namespace dvz {
+
+void removeOutputs(AVCaptureSession& session) {
+  const auto outputs = session.outputs();
+  for (const auto& output : outputs) session.removeOutput(output);
+}
+
+}  // namespace dvz

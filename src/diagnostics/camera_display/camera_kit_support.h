@@ -17,5 +17,6 @@ void addRunnerAction(UIButton& button, ViewController& runner, const char* selec
 void removeButtons(UIView& page);
 // Removes every input of the session when all of them are device inputs.
 void removeDeviceInputs(AVCaptureSession& session);
+void removeOutputs(AVCaptureSession& session);
 
 }  // namespace dvz

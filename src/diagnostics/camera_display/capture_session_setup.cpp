@@ -19,10 +19,6 @@
 namespace dvz {
 namespace {
 
-void removeOutputs(AVCaptureSession& session) {
-  for (const auto& output : session.outputs()) session.removeOutput(output);
-}
-
 // Makes the camera's input and adds it; prints why when it cannot be made.
 std::shared_ptr<AVCaptureDeviceInput> addCameraInput(AVCaptureSession& session,
                                                      const std::shared_ptr<AVCaptureDevice>& camera) {

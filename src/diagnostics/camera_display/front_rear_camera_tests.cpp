@@ -147,7 +147,7 @@ void ViewController::skipCameraTestWithSender(UIButton& sender) {
   removeButtons(*ManualViewController->view());
   CameraSession->stopRunning();
   removeDeviceInputs(*CameraSession);
-  for (const auto& output : CameraSession->outputs()) CameraSession->removeOutput(output);
+  removeOutputs(*CameraSession);
   if (previewlayer) {
     previewlayer->removeFromSuperlayer();
     previewlayer->hidden = true;
