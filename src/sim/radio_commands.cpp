@@ -29,13 +29,6 @@ const Orientation kOrientations[] = {
     {"face-down", {0, 0, 1}, {std::numbers::pi, 0, 0}},
 };
 
-OperatorStepPtr actNow(std::function<void()> change) {
-  return makeStep([change = std::move(change)](StepControl& control) {
-    change();
-    control.done();
-  });
-}
-
 // A step on the reader's scanning session; it fails when no session scans.
 OperatorStepPtr onScanningSession(std::function<bool()> act) {
   return makeStep([act = std::move(act)](StepControl& control) {
@@ -50,12 +43,12 @@ OperatorStepPtr parseWiFiCommand(const CommandArgs& args) {
   args.expectCount(1, 3, "join \"NAME\" \"ADDRESS\", or off");
   if (args.oneOf(0, {"join", "off"}) == 1) {
     args.expectCount(1, 1, "off");
-    return actNow([] { simulatedHardware<WiFiHardware>().network.reset(); });
+    return makeChangeStep([] { simulatedHardware<WiFiHardware>().network.reset(); });
   }
   args.expectCount(3, 3, "join, the network's name and its access point's address");
   const std::string name = args.text(1);
   const std::string address = args.text(2);
-  return actNow([name, address] {
+  return makeChangeStep([name, address] {
     simulatedHardware<WiFiHardware>().network = WiFiHardware::Network{name, address};
   });
 }
@@ -65,13 +58,13 @@ OperatorStepPtr parseRotateCommand(const CommandArgs& args) {
   std::vector<std::string_view> words;
   for (const Orientation& orientation : kOrientations) words.push_back(orientation.name);
   const Orientation& to = kOrientations[args.oneOf(0, words)];
-  return actNow([to] { MotionHardware::turnTo(to.gravity, to.attitude); });
+  return makeChangeStep([to] { MotionHardware::turnTo(to.gravity, to.attitude); });
 }
 
 OperatorStepPtr parseProximityCommand(const CommandArgs& args) {
   args.expectCount(1, 1, "near or far");
   const bool near = args.oneOf(0, {"near", "far"}) == 0;
-  return actNow([near] { UIDeviceHardware::setObjectNear(near); });
+  return makeChangeStep([near] { UIDeviceHardware::setObjectNear(near); });
 }
 
 OperatorStepPtr parseNFCCommand(const CommandArgs& args) {
