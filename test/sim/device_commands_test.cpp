@@ -208,7 +208,7 @@ TEST_F(DeviceCommandsTest, ABadLineSaysWhatTheCommandTakes) {
        "s.txt:1: open-url: 'never' is not allow or refuse (usage: open-url allow|refuse)"},
       {"permission microphone authorized",
        "s.txt:1: permission: 'authorized' is not undetermined, denied or granted (usage: "
-       "permission motion|location|microphone STATUS)"},
+       "permission motion|location|microphone|camera STATUS)"},
       {"headset in", "s.txt:1: headset: 'in' is not plug or unplug (usage: headset plug|unplug)"},
       {"microphone bottom",
        "s.txt:1: microphone: missing the microphone and working, dead or missing (usage: "
