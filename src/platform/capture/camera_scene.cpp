@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include "platform/capture/capture_device.h"
 #include "platform/device/simulated_device.h"
@@ -27,7 +29,20 @@ void drawBars(cairo_t* cr) {
   }
 }
 
+// The caption's text loads the font machinery once; it is handed back when the process ends, so
+// that nothing of it is left behind.
+void releaseFontsAtExit() {
+  static const bool registered = [] {
+    return std::atexit([] {
+      cairo_debug_reset_static_data();
+      FcFini();
+    }) == 0;
+  }();
+  (void)registered;
+}
+
 void drawCaption(cairo_t* cr, const TestCard& card) {
+  releaseFontsAtExit();
   const std::uint8_t band[3] = {40, 40, 40};
   fillRect(cr, 0, kTestCardBarsHeight, kCameraFrameWidth, kCameraFrameHeight - kTestCardBarsHeight,
            band);
