@@ -208,4 +208,34 @@ std::shared_ptr<UIActivityIndicatorView> ViewController::makeActivityIndicator(
   return indicator;
 }
 
+std::shared_ptr<UIAlertController> ViewController::makeRetryAlert(
+    const std::string& alertTitle, std::function<void(ViewController&)> yes,
+    std::function<void(ViewController&)> no) {
+  auto alert = UIAlertController::alertControllerWithTitle(alertTitle, "Do you want to retry?",
+                                                           UIAlertControllerStyle::Alert);
+  alert->addAction(UIAlertAction::actionWithTitle("Yes", UIAlertActionStyle::Default,
+                                                  answerInAttempt(std::move(yes))));
+  alert->addAction(UIAlertAction::actionWithTitle("No", UIAlertActionStyle::Default,
+                                                  answerInAttempt(std::move(no))));
+  return alert;
+}
+
+std::shared_ptr<UIButton> ViewController::addSkipButtonToPage(
+    const std::string& selector, void (ViewController::*action)(UIButton&)) {
+  auto skip = makeSkipButton();
+  std::weak_ptr<ViewController> weak = self();
+  skip->addTarget(weak, selector, [weak, action](const std::shared_ptr<UIButton>& sender) {
+    if (auto runner = weak.lock()) ((*runner).*action)(*sender);
+  });
+  ManualViewController->view()->addSubview(skip);
+  tempUiButton = skip;
+  return skip;
+}
+
+void ViewController::removePageImageViews() {
+  for (const auto& subview : ManualViewController->view()->subviews()) {
+    if (std::dynamic_pointer_cast<UIImageView>(subview)) subview->removeFromSuperview();
+  }
+}
+
 }  // namespace dvz

@@ -78,6 +78,24 @@ void ViewController::afterInAttempt(Duration delay, std::function<void(ViewContr
   });
 }
 
+void ViewController::performInAttempt(const std::string& selector, Duration delay,
+                                      void (ViewController::*step)()) {
+  std::weak_ptr<ViewController> weak = self();
+  MainQueue::main().performSelector(this, selector, delay, [weak, attempt = currentAttempt(), step] {
+    auto runner = weak.lock();
+    if (runner && runner->isCurrentAttempt(attempt)) ((*runner).*step)();
+  });
+}
+
+std::function<void(const UIAlertActionPtr&)> ViewController::answerInAttempt(
+    std::function<void(ViewController&)> step) {
+  std::weak_ptr<ViewController> weak = self();
+  return [weak, attempt = currentAttempt(), step = std::move(step)](const UIAlertActionPtr&) {
+    auto runner = weak.lock();
+    if (runner && runner->isCurrentAttempt(attempt)) step(*runner);
+  };
+}
+
 namespace {
 std::shared_ptr<ViewController>& sharedSlot() {
   // Lives as long as the process, as the screens that read it do.

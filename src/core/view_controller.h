@@ -217,6 +217,17 @@ class ViewController : public UIViewController,
   bool isMicrophonePermissionGranted();
   std::shared_ptr<NSAttributedString> automaticTestsCompletedText();
   std::shared_ptr<UIActivityIndicatorView> makeActivityIndicator(const std::shared_ptr<UIView>& view);
+  // The retry alert of the Light Sensor, NFC and Proximity Sensor tests: "Do you want to retry?"
+  // with "Yes" and "No", each answering only for the attempt that asked.
+  std::shared_ptr<UIAlertController> makeRetryAlert(const std::string& title,
+                                                    std::function<void(ViewController&)> yes,
+                                                    std::function<void(ViewController&)> no);
+  // Takes every image view among the page's direct subviews off the page.
+  void removePageImageViews();
+  // A Skip button of makeSkipButton whose touch-up-inside action is `action`, on the page and in
+  // tempUiButton.
+  std::shared_ptr<UIButton> addSkipButtonToPage(const std::string& selector,
+                                                void (ViewController::*action)(UIButton&));
 
   // Return from the background.
   void AppEnterBackground();
@@ -240,6 +251,13 @@ class ViewController : public UIViewController,
   bool endAttempt();
   // Runs `step` later only if the attempt that scheduled it is still current.
   void afterInAttempt(Duration delay, std::function<void(ViewController&)> step);
+  // Performs `step` after `delay` as the runner's delayed selector `selector` (cancelled by that
+  // name), only while the attempt that asked is current.
+  void performInAttempt(const std::string& selector, Duration delay,
+                        void (ViewController::*step)());
+  // An alert action's handler that runs `step` only while the attempt that made it is current.
+  std::function<void(const std::shared_ptr<UIAlertAction>&)> answerInAttempt(
+      std::function<void(ViewController&)> step);
 
   // The Live Call question is asked once per return from a call.
   bool liveCallPromptShown = false;
@@ -272,6 +290,8 @@ class ViewController : public UIViewController,
                           const std::string& testName);
   void setupLegacyCameraSession(std::int64_t position, bool video, const std::string& testName);
   CGRect cameraContentFrame();
+  // Presents the manual-test page with previewView in front, laid out by cameraContentFrame.
+  std::shared_ptr<UIView> showCameraPreviewPage();
   std::shared_ptr<UIButton> makeCameraActionButton(bool start);
   void presentCameraDeniedAlert(const std::string& pageTitle, const std::string& alertTitle,
                                 const std::string& alertMessage, const std::string& deniedMessage,
@@ -571,24 +591,6 @@ class ViewController : public UIViewController,
   // The session of the current attempt; callbacks of any other do nothing.
   std::weak_ptr<NFCNDEFReaderSession> nfcSession;
 
-  // The retry alert of the Light Sensor, NFC and Proximity Sensor tests: "Do you want to retry?"
-  // with "Yes" and "No", each answering only for the attempt that asked.
-  std::shared_ptr<UIAlertController> makeRetryAlert(const std::string& title,
-                                                    std::function<void(ViewController&)> yes,
-                                                    std::function<void(ViewController&)> no);
-  // Takes every image view among the page's direct subviews off the page.
-  void removePageImageViews();
-  // A Skip button of makeSkipButton whose touch-up-inside action is `action`, on the page and in
-  // tempUiButton.
-  std::shared_ptr<UIButton> addSkipButtonToPage(const std::string& selector,
-                                                void (ViewController::*action)(UIButton&));
-  // Performs `step` after `delay` as the runner's delayed selector `selector` (cancelled by that
-  // name), only while the attempt that asked is current.
-  void performInAttempt(const std::string& selector, Duration delay,
-                        void (ViewController::*step)());
-  // An alert action's handler that runs `step` only while the attempt that made it is current.
-  std::function<void(const std::shared_ptr<UIAlertAction>&)> answerInAttempt(
-      std::function<void(ViewController&)> step);
 
   // The location-authorisation callback: the start-up chain's answer and the GPS test's.
   void locationManager_didChangeAuthorizationStatus(CLLocationManager& manager,

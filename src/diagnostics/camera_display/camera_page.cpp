@@ -1,4 +1,5 @@
-// The camera page's layout rule, its action button, and the report of a refused camera.
+// The camera page's layout rule, the page with its live preview, its action button, and the
+// report of a refused camera.
 #include "core/screen_constants.h"
 #include "core/view_controller.h"
 #include "platform/device/device_info.h"
@@ -33,6 +34,15 @@ std::shared_ptr<UIButton> ViewController::makeCameraActionButton(bool start) {
   return button;
 }
 
+std::shared_ptr<UIView> ViewController::showCameraPreviewPage() {
+  previewView->frame = cameraContentFrame();
+  presentViewController(ManualViewController, true);
+  const auto page = ManualViewController->view();
+  page->addSubview(previewView);
+  page->bringSubviewToFront(previewView);
+  return page;
+}
+
 void ViewController::presentCameraDeniedAlert(const std::string& pageTitle,
                                               const std::string& alertTitle,
                                               const std::string& alertMessage,
@@ -41,15 +51,11 @@ void ViewController::presentCameraDeniedAlert(const std::string& pageTitle,
   titlelabel->setText(pageTitle);
   auto alert = UIAlertController::alertControllerWithTitle(alertTitle, alertMessage,
                                                            UIAlertControllerStyle::Alert);
-  std::weak_ptr<ViewController> weak = self();
-  const std::uint64_t attempt = currentAttempt();
   alert->addAction(UIAlertAction::actionWithTitle(
-      "OK", UIAlertActionStyle::Default, [weak, attempt, deniedMessage, deniedRecord](const auto&) {
-        auto runner = weak.lock();
-        if (runner && runner->isCurrentAttempt(attempt)) {
-          runner->reportCameraDenied(deniedMessage, deniedRecord);
-        }
-      }));
+      "OK", UIAlertActionStyle::Default,
+      answerInAttempt([deniedMessage, deniedRecord](ViewController& runner) {
+        runner.reportCameraDenied(deniedMessage, deniedRecord);
+      })));
   presentViewController(alert, true);
 }
 

@@ -49,15 +49,11 @@ void startWideCameraTest(ViewController& runner, const WideCameraTest& test) {
   if (!runner.bCameraPermission) {
     const std::string name = test.name;
     runner.presentCameraDeniedAlert(test.pageTitle, "Unable to access camera",
-                                    "Camera permission is denied.", "*%Hello#" + name + "#Denied#%*",
+                                    "Camera permission is denied.", hostMessage(name, "Denied"),
                                     "M_" + name + "#Denied");
     return;
   }
-  runner.previewView->frame = runner.cameraContentFrame();
-  runner.presentViewController(runner.ManualViewController, true);
-  const auto page = runner.ManualViewController->view();
-  page->addSubview(runner.previewView);
-  page->bringSubviewToFront(runner.previewView);
+  const auto page = runner.showCameraPreviewPage();
 
   auto skip = runner.makeSkipButton();
   addRunnerAction(*skip, runner, "skipCameraTestWithSender:", &ViewController::skipCameraTestWithSender);

@@ -15,19 +15,6 @@ const std::string kIncrease = "incBrightness";
 const std::string kDecrease = "decBrightness";
 const UIColor kLevelColour = UIColor::colorWithRed(0.86, 0.08, 0.24, 1);
 
-// Performs `step` on the runner after `delay` as the delayed selector `selector`, which the
-// runner's cancel requests can take back.
-void performLater(ViewController& runner, const std::string& selector, Duration delay,
-                  void (ViewController::*step)()) {
-  std::weak_ptr<ViewController> weak =
-      std::static_pointer_cast<ViewController>(runner.shared_from_this());
-  const std::uint64_t attempt = runner.currentAttempt();
-  MainQueue::main().performSelector(&runner, selector, delay, [weak, attempt, step] {
-    auto r = weak.lock();
-    if (r && r->isCurrentAttempt(attempt)) ((*r).*step)();
-  });
-}
-
 }  // namespace
 
 void ViewController::startLCDBacklightTest() {
@@ -74,7 +61,7 @@ void ViewController::startLCDBacklightTest() {
   afterInAttempt(milliseconds(200), [](ViewController& r) {
     UIScreen::mainScreen().setBrightness(0);
     r.afterInAttempt(milliseconds(250), [](ViewController& later) {
-      performLater(later, kIncrease, milliseconds(500), &ViewController::incBrightness);
+      later.performInAttempt(kIncrease, milliseconds(500), &ViewController::incBrightness);
     });
   });
 }
@@ -94,12 +81,12 @@ void ViewController::incBrightness() {
   if (bLevel < 1.0F) {
     queueBrightnessLevelUpdate("Increasing brightness level");
     bLevel += 0.25F;
-    performLater(*this, kIncrease, kStepTime, &ViewController::incBrightness);
+    performInAttempt(kIncrease, kStepTime, &ViewController::incBrightness);
   }
   if (bLevel >= 1.0F) {
     MainQueue::main().cancelPreviousPerformRequests(this, kIncrease);
     tempUiButton->removeFromSuperview();  // from here on the test cannot be skipped
-    performLater(*this, kDecrease, kStepTime, &ViewController::decBrightness);
+    performInAttempt(kDecrease, kStepTime, &ViewController::decBrightness);
   }
 }
 
@@ -107,7 +94,7 @@ void ViewController::decBrightness() {
   if (bLevel <= 1.0F) {
     queueBrightnessLevelUpdate("Decreasing brightness level");
     bLevel -= 0.25F;
-    performLater(*this, kDecrease, kStepTime, &ViewController::decBrightness);
+    performInAttempt(kDecrease, kStepTime, &ViewController::decBrightness);
   }
   if (bLevel == -0.25F) {
     MainQueue::main().cancelPreviousPerformRequests(this, kDecrease);

@@ -106,11 +106,7 @@ void startLensCameraTest(ViewController& runner, const LensCameraTest& test) {
                                     "M_" + name + "#Denied");
     return;
   }
-  runner.previewView->frame = runner.cameraContentFrame();
-  runner.presentViewController(runner.ManualViewController, true);
-  const auto page = runner.ManualViewController->view();
-  page->addSubview(runner.previewView);
-  page->bringSubviewToFront(runner.previewView);
+  const auto page = runner.showCameraPreviewPage();
 
   auto skip = runner.makeSkipButton();
   addRunnerAction(*skip, runner, test.skipSelector, test.skip);

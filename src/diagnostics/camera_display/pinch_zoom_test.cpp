@@ -70,11 +70,7 @@ void ViewController::startPinchZoomTest() {
     center->addGestureRecognizer(pinchGesture);
   }
 
-  const std::uint64_t attempt = currentAttempt();
-  MainQueue::main().performSelector(this, kEndPinchZoom, kPinchTime, [weak, attempt] {
-    auto r = weak.lock();
-    if (r && r->isCurrentAttempt(attempt)) r->endPinchZoom();
-  });
+  performInAttempt(kEndPinchZoom, kPinchTime, &ViewController::endPinchZoom);
 }
 
 void ViewController::pinchGestureActionWithSender(UIPinchGestureRecognizer& sender) {

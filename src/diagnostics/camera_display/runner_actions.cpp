@@ -17,15 +17,9 @@ std::shared_ptr<UIAlertController> makeAttemptAlert(
     std::vector<std::pair<std::string, RunnerStep>> actions) {
   auto alert =
       UIAlertController::alertControllerWithTitle(title, message, UIAlertControllerStyle::Alert);
-  const std::weak_ptr<ViewController> weak = weakRunner(runner);
-  const std::uint64_t attempt = runner.currentAttempt();
   for (auto& [actionTitle, step] : actions) {
-    alert->addAction(UIAlertAction::actionWithTitle(
-        actionTitle, UIAlertActionStyle::Default,
-        [weak, attempt, step = std::move(step)](const std::shared_ptr<UIAlertAction>&) {
-          auto r = weak.lock();
-          if (r && r->isCurrentAttempt(attempt)) step(*r);
-        }));
+    alert->addAction(UIAlertAction::actionWithTitle(actionTitle, UIAlertActionStyle::Default,
+                                                    runner.answerInAttempt(std::move(step))));
   }
   return alert;
 }
