@@ -45,6 +45,7 @@ class HomeLockKeyView;
 class MicrophoneView;
 class NSAttributedString;
 class NSNotificationCenter;
+struct NSNotification;
 class NSTimer;
 class NSURL;
 class PinchZoomView;
@@ -498,6 +499,42 @@ class ViewController : public UIViewController,
   // changes as tasks of their own; the handler runs in a later main-queue task, and only while
   // the attempt that registered it is running and the runner still has a route registration.
   void observeRouteChanges(NSNotificationCenter& centre, void (ViewController::*handler)());
+
+  // Loud Speaker, Earpiece and Vibration: a sound or the vibration on a tap, then the prompt.
+  void startLoudSpeakerTest();
+  void buttonActionLoudSpeakerWithSender(UIButton& sender);
+  void endLoudSpeakerTest();
+  void startEarpieceTest();
+  void buttonActionEarpieceWithSender(UIButton& sender);
+  void playEarpieceSound();
+  void endEarpieceTest();
+  void startVibrationTest();
+  void buttonActionVibrationWithSender(UIButton& sender);
+  void endVibrationTest(const std::shared_ptr<UIButton>& icon);
+  // A new player of the bundle's "Audio test" sound in `audioplayer`, which then plays; a player
+  // that cannot be made is printed and the one held before plays instead.
+  void playAudioTestSound();
+  // Gives `icon` its one touch-up-inside action, a method of the runner taking the sender.
+  void setIconAction(UIButton& icon, const std::string& selector,
+                     void (ViewController::*action)(UIButton&));
+
+  // Headphone Earpiece: five seconds of the test sound through headphones.
+  void startHeadphoneEarpieceTest();
+  void HeadphoneEarpiece_routeChangeWithSender();
+  void buttonActionHeadphoneEarpieceWithSender(UIButton& sender);
+  void headphoneEarpiece_counter_playing();
+  void headphone_fail();
+  void endHeadphoneEarpieceTest();
+
+  // Earphone Socket: ten seconds of plugging an earphone in and out, then the prompt.
+  void startEarphoneSocketTest();
+  void audioRouteChangeListener(const NSNotification& notification);
+  void showEarphonePluggedIn();
+  void showEarphonePluggedOut();
+  void endHeadsetJack();
+  void endEarphoneSocketTest();
+  void buttonActionSkipEarphoneSocketWithSender(UIButton& sender);
+  bool hasHeadphoneJack() const;
 
   // The Volume Keys test's observer of the output volume; the runner's return registers it too.
   void observeValueForKeyPath_ofObject_change_context(const std::string& keyPath,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/media/audio_hardware.h"
+#include "platform/media/system_sound_hardware.h"
 #include "platform/radios/nfc_hardware.h"
 #include "platform/ui/application.h"
 #include "platform/ui/driver.h"
@@ -82,6 +83,7 @@ std::string operatorScreen() {
   if (auto sheet = NFCHardware::sheetText()) drawn += "NFC reader sheet: " + *sheet + "\n";
   // What the device's speakers and microphones are doing, as a person near it notices.
   for (const std::string& line : audioActivityLines()) drawn += "~ " + line + " ~\n";
+  for (const std::string& line : systemSoundActivityLines()) drawn += "~ " + line + " ~\n";
   for (const PermissionPrompt& prompt : PermissionPrompts::allPending()) {
     drawn += renderPermissionPrompt(prompt);
   }

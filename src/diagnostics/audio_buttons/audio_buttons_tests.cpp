@@ -14,13 +14,25 @@ void registerAudioButtonsTests() {
                           [](ViewController& r) { r.startMicrophoneSecondaryTest(); });
   registerManualTestStart("Microphone Headset",
                           [](ViewController& r) { r.startMicrophoneHeadsetTest(); });
+  registerManualTestStart("Loud Speaker", [](ViewController& r) { r.startLoudSpeakerTest(); });
+  registerManualTestStart("Earpiece", [](ViewController& r) { r.startEarpieceTest(); });
+  registerManualTestStart("Vibration", [](ViewController& r) { r.startVibrationTest(); });
+  registerManualTestStart("Headphone Earpiece",
+                          [](ViewController& r) { r.startHeadphoneEarpieceTest(); });
+  registerManualTestStart("Earphone Socket",
+                          [](ViewController& r) { r.startEarphoneSocketTest(); });
 
   registerMicrophoneViewNib();
   for (const char* image : {"microphone", "camera_mic", "primary_mic_fail", "secondary_mic_fail",
                             "camera_mic_not_detected", "HeadSet_Microphone",
-                            "Headset_Microphone_Fail"}) {
+                            "Headset_Microphone_Fail", "loud-speaker", "Earpiece", "vibration120",
+                            "headphone_earpiece", "headphone_earpiece_fail", "Group28", "Group29",
+                            "Group35", "Group36"}) {
     UIImage::registerAssetName(image);
   }
+  // The animations the loudspeaker and earpiece tests show while they play.
+  UIImage::registerGifAssetName("speaker-sound", 12, 1.2);
+  UIImage::registerGifAssetName("headset_speaker", 10, 1.0);
 }
 
 }  // namespace dvz

@@ -5,6 +5,7 @@
 #include "core/test_list.h"
 #include "core/view_controller.h"
 #include "diagnostics/audio_buttons/audio_errors.h"
+#include "diagnostics/audio_buttons/headset_output.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/foundation/console.h"
 #include "platform/foundation/file_manager.h"
@@ -21,18 +22,6 @@ namespace {
 const std::string kName = "Microphone Headset";
 constexpr std::int64_t kRecordingSeconds = 10;
 constexpr std::int64_t kPlayingSeconds = 10;
-
-bool isHeadsetOutput(const AVAudioSessionPort& type) {
-  return type == AVAudioSessionPortHeadphones || type == AVAudioSessionPortHeadsetMic ||
-         type == AVAudioSessionPortBluetoothA2DP || type == AVAudioSessionPortBluetoothHFP ||
-         type == AVAudioSessionPortBluetoothLE;
-}
-
-std::shared_ptr<UIImageView> centredImage(const char* name) {
-  auto view = std::make_shared<UIImageView>(UIImage::imageNamed(name));
-  view->frame = CGRectMake(screenWidth() / 2 - 50, screenHeight() / 2 - 50, 100, 100);
-  return view;
-}
 
 }  // namespace
 

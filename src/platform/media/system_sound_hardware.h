@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/dispatch/clock.h"
@@ -13,11 +15,17 @@ struct SystemSoundHardware {
     SystemSoundID sound = 0;
     bool alert = false;  // played as an alert sound
     TimePoint at;
+    bool vibrated = false;  // the motor ran (the vibration on a model that has one)
   };
   // Every sound played, in order (tests and the operator's screen).
   std::vector<Played> played;
 
   void keepRecorded(SystemSoundHardware& live) { played = std::move(live.played); }
 };
+
+// How many times the motor has run so far (tests).
+std::size_t vibrationCount();
+// "vibrating" while the motor runs, for the operator's screen.
+std::vector<std::string> systemSoundActivityLines();
 
 }  // namespace dvz

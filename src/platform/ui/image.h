@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/data.h"
 #include "platform/ui/geometry.h"
@@ -29,12 +30,26 @@ class UIImage {
   static bool isAssetRegistered(const std::string& name);
   static void resetForTesting();  // forgets every registered name
 
+  // An animated picture: its frames, shown one after another over `duration` seconds.
+  static std::shared_ptr<UIImage> animatedImageWithImages(
+      std::string name, std::vector<std::shared_ptr<UIImage>> images, double duration);
+  // The animated GIF asset `name`, loaded as one animated image; none for a name never declared
+  // as a GIF asset.
+  static std::shared_ptr<UIImage> gifImageWithName(const std::string& name);
+  // Declares a GIF asset of `frames` frames lasting `duration` seconds.
+  static void registerGifAssetName(const std::string& name, std::size_t frames, double duration);
+  const std::vector<std::shared_ptr<UIImage>>& images() const { return images_; }
+  double duration() const { return duration_; }
+  bool isAnimated() const { return !images_.empty(); }
+
   const std::string& name() const { return name_; }
   CGSize size() const { return size_; }
   UIImageRenderingMode renderingMode() const { return mode_; }
   // A new image of the same picture drawn in `mode`.
   std::shared_ptr<UIImage> imageWithRenderingMode(UIImageRenderingMode mode) const {
-    return std::make_shared<UIImage>(name_, size_, mode);
+    auto image = std::make_shared<UIImage>(*this);
+    image->mode_ = mode;
+    return image;
   }
 
  private:
@@ -42,6 +57,8 @@ class UIImage {
   CGSize size_;
   UIImageRenderingMode mode_;
   NSDataPtr data_;
+  std::vector<std::shared_ptr<UIImage>> images_;
+  double duration_ = 0;
 };
 
 using UIImagePtr = std::shared_ptr<UIImage>;

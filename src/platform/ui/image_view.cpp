@@ -29,6 +29,7 @@ std::string UIImageView::renderLine() const {
     return "(animation of " + std::to_string(animationImages.size()) + " images" +
            (animating_ ? ", playing)" : ")");
   }
+  if (image && image->isAnimated()) return "(animated image " + image->name() + ")";
   if (image) return "(image " + image->name() + ")";
   return {};
 }
