@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the layers' includes, builds with warnings as errors, and runs
 # every test. With DEVIZE_FULL=1 (as CI runs it) it then runs the same suite built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzzer for a bounded time
-# (FUZZ_SECONDS, 30 by default).
+# AddressSanitizer and UndefinedBehaviorSanitizer, again built with ThreadSanitizer, and each
+# fuzzer for a bounded time (FUZZ_SECONDS, 30 by default).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"

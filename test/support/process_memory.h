@@ -18,6 +18,20 @@ inline constexpr bool kFreedMemoryIsQuarantined = false;
 inline constexpr bool kFreedMemoryIsQuarantined = false;
 #endif
 
+// Under ThreadSanitizer each byte the process touches takes several bytes of shadow beside it, so
+// what a step costs cannot be read from the resident size against a plain build's bound.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kResidentSizeIsShadowed = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr bool kResidentSizeIsShadowed = true;
+#else
+inline constexpr bool kResidentSizeIsShadowed = false;
+#endif
+#else
+inline constexpr bool kResidentSizeIsShadowed = false;
+#endif
+
 // The process's memory as the kernel counts it (/proc/self/status), in bytes: what is resident
 // now, and the peak of that since the process began or since resetPeakResident().
 std::size_t residentBytes();

@@ -8,6 +8,7 @@ namespace {
 class AutomaticLongList : public AutomaticPhaseTest {};
 
 TEST_F(AutomaticLongList, TheRowsCostMemoryInProportionToTheList) {
+  if (kResidentSizeIsShadowed) GTEST_SKIP() << "the sanitizer's shadow outweighs the rows";
   // Names that no test carries: every entry still gets its row and its image, and nothing runs.
   constexpr std::size_t kTokens = 2'000;
   std::string list;
