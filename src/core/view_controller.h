@@ -628,6 +628,9 @@ class ViewController : public UIViewController,
   // The session of the current attempt; callbacks of any other do nothing.
   std::weak_ptr<NFCNDEFReaderSession> nfcSession;
 
+  // Battery Drain runs on a screen of its own (battery_drain_start.cpp).
+  void startBatteryDrainTest();
+
 
   // The location-authorisation callback: the start-up chain's answer and the GPS test's.
   void locationManager_didChangeAuthorizationStatus(CLLocationManager& manager,

@@ -57,7 +57,13 @@ const char* builtInProfileText() {
       "stopsAfterMs": 500
     }
   },
-  "battery": { "state": "unplugged" },
+  "battery": {
+    "state": "unplugged",
+    "level": 80,
+    "drainPerMinute": 0.3,
+    "drainPerMinuteUnderLoad": 0.8
+  },
+  "thermal": { "state": "nominal" },
   "memory": { "physicalBytes": 4294967296 },
   "cellular": {
     "radioAccessTechnology": "LTE",

@@ -85,10 +85,24 @@ OperatorStepPtr parsePermissionCommand(const CommandArgs& args) {
 }
 
 OperatorStepPtr parseBatteryCommand(const CommandArgs& args) {
+  args.expectCount(1, 2, "the battery state");
+  if (args.text(0) == "level") {
+    args.expectCount(2, 2, "the percent, or unknown");
+    std::optional<double> percent;
+    if (args.text(1) != "unknown") percent = args.number(1, 0, 100);
+    return makeChangeStep([percent] { UIDeviceHardware::setBatteryPercent(percent); });
+  }
   args.expectCount(1, 1, "the battery state");
   const UIDeviceBatteryState state =
       batteryStateNames()[args.oneOf(0, wordsOf(batteryStateNames()))].second;
-  return makeChangeStep([state] { simulatedHardware<UIDeviceHardware>().batteryState = state; });
+  return makeChangeStep([state] { UIDeviceHardware::setBatteryState(state); });
+}
+
+OperatorStepPtr parseThermalCommand(const CommandArgs& args) {
+  args.expectCount(1, 1, "the thermal state");
+  const NSProcessInfoThermalState state =
+      thermalStateNames()[args.oneOf(0, wordsOf(thermalStateNames()))].second;
+  return makeChangeStep([state] { UIDeviceHardware::setThermalState(state); });
 }
 
 OperatorStepPtr parseCellularCommand(const CommandArgs& args) {
@@ -120,8 +134,12 @@ const std::vector<CommandDefinition>& deviceCommands() {
        "the location permission to notDetermined, restricted, denied, authorizedAlways or "
        "authorizedWhenInUse, or the microphone's to undetermined, denied or granted",
        parsePermissionCommand},
-      {"battery", "battery STATE", "set the battery unknown, unplugged, charging or full",
+      {"battery", "battery STATE|level PERCENT",
+       "set the battery unknown, unplugged, charging or full; or its charge to PERCENT (0 to "
+       "100), or to unknown: it can no longer be read",
        parseBatteryCommand},
+      {"thermal", "thermal nominal|fair|serious|critical", "set the device's thermal state",
+       parseThermalCommand},
       {"cellular", "cellular TECH|none",
        "attach the cellular radio with TECH (GPRS, Edge, ..., LTE, NRNSA, NR), or take the SIM out",
        parseCellularCommand},

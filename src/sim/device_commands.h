@@ -14,7 +14,10 @@ namespace dvz {
 //                               the motion, the location, the microphone or the camera
 //                               permission's status (the application's location managers hear
 //                               a location change)
-//   battery STATE               the battery's state
+//   battery STATE               the battery's state (plugging the cable in or out)
+//   battery level PERCENT|unknown
+//                               the battery's charge, or a battery that cannot be read
+//   thermal STATE               how hot the device runs: nominal, fair, serious, critical
 //   cellular TECH|none          the radio's access technology, or no SIM
 //   disk full|ok                whether the disk is out of space
 // The command table takes these rows as they are.
@@ -23,6 +26,7 @@ const std::vector<CommandDefinition>& deviceCommands();
 OperatorStepPtr parseSensorCommand(const CommandArgs& args);
 OperatorStepPtr parsePermissionCommand(const CommandArgs& args);
 OperatorStepPtr parseBatteryCommand(const CommandArgs& args);
+OperatorStepPtr parseThermalCommand(const CommandArgs& args);
 OperatorStepPtr parseCellularCommand(const CommandArgs& args);
 OperatorStepPtr parseDiskCommand(const CommandArgs& args);
 

@@ -23,6 +23,16 @@ const NameTable<UIDeviceBatteryState>& batteryStateNames() {
   return names;
 }
 
+const NameTable<NSProcessInfoThermalState>& thermalStateNames() {
+  static const NameTable<NSProcessInfoThermalState> names = {
+      {"nominal", NSProcessInfoThermalState::Nominal},
+      {"fair", NSProcessInfoThermalState::Fair},
+      {"serious", NSProcessInfoThermalState::Serious},
+      {"critical", NSProcessInfoThermalState::Critical},
+  };
+  return names;
+}
+
 const NameTable<CMAuthorizationStatus>& motionStatusNames() {
   static const NameTable<CMAuthorizationStatus> names = {
       {"notDetermined", CMAuthorizationStatus::NotDetermined},

@@ -22,6 +22,8 @@ using NameTable = std::vector<std::pair<std::string_view, E>>;
 const NameTable<CMSensorBehaviour>& sensorBehaviourNames();
 // unknown, unplugged, charging, full
 const NameTable<UIDeviceBatteryState>& batteryStateNames();
+// nominal, fair, serious, critical
+const NameTable<NSProcessInfoThermalState>& thermalStateNames();
 // notDetermined, restricted, denied, authorized
 const NameTable<CMAuthorizationStatus>& motionStatusNames();
 // notDetermined, restricted, denied, authorizedAlways, authorizedWhenInUse

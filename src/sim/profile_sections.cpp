@@ -81,8 +81,23 @@ void readMotion(ProfileObject& motion, SimulatedDevice& hardware, DeviceInfo&) {
   altimeter.finish();
 }
 
+// The level in percent (null: it cannot be read) and how fast it falls, at rest and under load.
 void readBattery(ProfileObject& battery, SimulatedDevice& hardware, DeviceInfo&) {
-  battery.readName("state", hardware.get<UIDeviceHardware>().batteryState, batteryStateNames());
+  UIDeviceHardware& device = hardware.get<UIDeviceHardware>();
+  battery.readName("state", device.batteryState, batteryStateNames());
+  if (battery.takeNull("level")) {
+    device.batteryPercent.reset();
+  } else if (battery.has("level")) {
+    double percent = 0;
+    battery.readNumber("level", percent, 0, 100);
+    device.batteryPercent = percent;
+  }
+  battery.readNumber("drainPerMinute", device.drainPerMinute, 0, 100);
+  battery.readNumber("drainPerMinuteUnderLoad", device.drainPerMinuteUnderLoad, 0, 100);
+}
+
+void readThermal(ProfileObject& thermal, SimulatedDevice& hardware, DeviceInfo&) {
+  thermal.readName("state", hardware.get<UIDeviceHardware>().thermalState, thermalStateNames());
 }
 
 void readMemory(ProfileObject& memory, SimulatedDevice&, DeviceInfo& device) {
@@ -221,6 +236,7 @@ const std::vector<ProfileSection>& profileSections() {
       {"audio", readAudioProfile},
       {"motion", readMotion},
       {"battery", readBattery},
+      {"thermal", readThermal},
       {"memory", readMemory},
       {"cellular", readCellular},
       {"wifi", readWiFi},

@@ -1,12 +1,17 @@
 #include "sim/screen_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <sstream>
 #include <vector>
 
+#include "platform/capture/capture_hardware.h"
+#include "platform/device/simulated_device.h"
+#include "platform/device/ui_device_hardware.h"
+#include "platform/dispatch/background_queue.h"
 #include "platform/media/audio_hardware.h"
 #include "platform/media/system_sound_hardware.h"
 #include "platform/radios/nfc_hardware.h"
@@ -15,6 +20,7 @@
 #include "platform/ui/render.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/screen_changes.h"
+#include "sim/device_names.h"
 
 namespace dvz {
 namespace {
@@ -34,7 +40,15 @@ std::string fillLine() {
   return "screen filled with " + view->backgroundColor->description() + "\n";
 }
 
-// What the device shows besides the application's views: "device: brightness 0.50".
+bool torchLit() {
+  const auto& cameras = simulatedHardware<CaptureHardware>().cameras;
+  return std::any_of(cameras.begin(), cameras.end(), [](const SimulatedCamera& camera) {
+    return camera.torchMode != AVCaptureTorchMode::Off;
+  });
+}
+
+// What the device shows besides the application's views: "device: brightness 0.50", and what
+// a person holding it notices: the torch, the processor working hard.
 std::string deviceLine() {
   char level[32];
   std::snprintf(level, sizeof level, "brightness %.2f", UIScreen::mainScreen().brightness());
@@ -42,6 +56,27 @@ std::string deviceLine() {
   auto window = UIApplication::sharedApplication().keyWindow();
   if (window && window->statusBarHidden()) line += ", status bar hidden";
   if (window && window->homeIndicatorHidden()) line += ", home indicator hidden";
+  if (torchLit()) line += ", torch on";
+  if (BackgroundQueue::global().busy()) line += ", processor load running";
+  return line + "\n";
+}
+
+// While the application watches the battery: "battery: 80%, unplugged, thermal nominal".
+std::string batteryLine() {
+  if (!UIDevice::currentDevice().isBatteryMonitoringEnabled()) return {};
+  const UIDeviceHardware& battery = simulatedHardware<UIDeviceHardware>();
+  std::string line = "battery: ";
+  if (battery.batteryPercent) {
+    line += std::to_string(static_cast<int>(std::floor(*battery.batteryPercent + 1e-9))) + "%";
+  } else {
+    line += "unreadable";
+  }
+  for (const auto& [word, state] : batteryStateNames()) {
+    if (state == battery.batteryState) line += ", " + std::string(word);
+  }
+  for (const auto& [word, state] : thermalStateNames()) {
+    if (state == battery.thermalState) line += ", thermal " + std::string(word);
+  }
   return line + "\n";
 }
 
@@ -79,6 +114,7 @@ std::string operatorScreen() {
     }
   }
   drawn += deviceLine();
+  drawn += batteryLine();
   // The system's sheet over the application while an NFC reader session scans.
   if (auto sheet = NFCHardware::sheetText()) drawn += "NFC reader sheet: " + *sheet + "\n";
   // What the device's speakers and microphones are doing, as a person near it notices.

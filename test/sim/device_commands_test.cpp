@@ -62,6 +62,11 @@ TEST_F(DeviceCommandsTest, EachCommandLeavesTheHardwareItNames) {
       {"battery full", "battery", "full"},
       {"battery full\nbattery unknown", "battery", "unknown"},
       {"battery charging\nbattery unplugged", "battery", "unplugged"},
+      {"battery level 42", "charge", "42%, 0.3/min, 0.8/min under load, thermal 0"},
+      {"battery level 30\nbattery level 0", "charge", "0%, 0.3/min, 0.8/min under load, thermal 0"},
+      {"battery level unknown", "charge", "unreadable, 0.3/min, 0.8/min under load, thermal 0"},
+      {"thermal serious", "charge", "80%, 0.3/min, 0.8/min under load, thermal 2"},
+      {"thermal critical\nthermal nominal", "charge", "80%, 0.3/min, 0.8/min under load, thermal 0"},
       {"cellular NR", "cellular", "CTRadioAccessTechnologyNR"},
       {"cellular CDMAEVDORevA", "cellular", "CTRadioAccessTechnologyCDMAEVDORevA"},
       {"cellular eHRPD", "cellular", "CTRadioAccessTechnologyeHRPD"},
@@ -216,16 +221,25 @@ TEST_F(DeviceCommandsTest, ABadLineSaysWhatTheCommandTakes) {
       {"microphone bottom broken",
        "s.txt:1: microphone: 'broken' is not working, dead or missing (usage: microphone NAME "
        "working|dead|missing)"},
-      {"battery", "s.txt:1: battery: missing the battery state (usage: battery STATE)"},
+      {"battery",
+       "s.txt:1: battery: missing the battery state (usage: battery STATE|level PERCENT)"},
       {"battery low",
        "s.txt:1: battery: 'low' is not unknown, unplugged, charging or full (usage: battery "
-       "STATE)"},
+       "STATE|level PERCENT)"},
       {"cellular",
        "s.txt:1: cellular: missing the radio access technology or none (usage: cellular "
        "TECH|none)"},
       {"cellular lte",
        "s.txt:1: cellular: 'lte' is not GPRS, Edge, WCDMA, HSDPA, HSUPA, CDMA1x, CDMAEVDORev0, "
        "CDMAEVDORevA, CDMAEVDORevB, eHRPD, LTE, NRNSA, NR or none (usage: cellular TECH|none)"},
+      {"battery level",
+       "s.txt:1: battery: missing the percent, or unknown (usage: battery STATE|level PERCENT)"},
+      {"battery level 101", "s.txt:1: battery: '101' is not a number from 0 to 100 (usage: "
+                            "battery STATE|level PERCENT)"},
+      {"battery level low", "s.txt:1: battery: 'low' is not a number from 0 to 100 (usage: "
+                            "battery STATE|level PERCENT)"},
+      {"thermal hot", "s.txt:1: thermal: 'hot' is not nominal, fair, serious or critical (usage: "
+                      "thermal nominal|fair|serious|critical)"},
       {"disk", "s.txt:1: disk: missing full or ok (usage: disk full|ok)"},
       {"disk empty", "s.txt:1: disk: 'empty' is not full or ok (usage: disk full|ok)"},
       {"camera front", "s.txt:1: camera: missing the camera and working, missing or failing "

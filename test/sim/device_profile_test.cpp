@@ -186,6 +186,13 @@ TEST_F(DeviceProfileTest, TheHardwareKeysReachTheServicesTheyDescribe) {
       {R"({"battery": {"state": "unknown"}})", "battery", "unknown"},
       {R"({"battery": {"state": "charging"}})", "battery", "charging"},
       {R"({"battery": {"state": "full"}})", "battery", "full"},
+      {R"({"battery": {}})", "charge", "80%, 0.3/min, 0.8/min under load, thermal 0"},
+      {R"({"battery": {"level": 42.5, "drainPerMinute": 0, "drainPerMinuteUnderLoad": 2}})",
+       "charge", "42.5%, 0/min, 2/min under load, thermal 0"},
+      {R"({"battery": {"level": null}})", "charge",
+       "unreadable, 0.3/min, 0.8/min under load, thermal 0"},
+      {R"({"thermal": {"state": "critical"}})", "charge",
+       "80%, 0.3/min, 0.8/min under load, thermal 3"},
       {R"({"memory": {"physicalBytes": 0}})", "memory", "0"},
       {R"({"memory": {"physicalBytes": 2147483648}})", "memory", "2147483648"},
       {R"({"memory": {"physicalBytes": 1099511627776}})", "memory", "1099511627776"},
@@ -424,6 +431,11 @@ TEST_F(DeviceProfileTest, ABadHardwareValueIsNamedWithWhatTheKeyTakes) {
        "p.json: 'battery.state' must be one of \"unknown\", \"unplugged\", \"charging\", "
        "\"full\", not \"charged\""},
       {R"({"battery": "full"})", "p.json: 'battery' must be a JSON object, not \"full\""},
+      {R"({"battery": {"level": 101}})",
+       "p.json: 'battery.level' must be a number from 0 to 100, not 101"},
+      {R"({"thermal": {"state": "hot"}})",
+       "p.json: 'thermal.state' must be one of \"nominal\", \"fair\", \"serious\", "
+       "\"critical\", not \"hot\""},
       {R"({"memory": {"physicalBytes": 4e9}})",
        "p.json: 'memory.physicalBytes' must be a whole number from 0 to 1099511627776, not "
        "4000000000.0"},

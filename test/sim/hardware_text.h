@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,6 +89,20 @@ inline std::string batteryText() {
       return "full";
   }
   return "?";
+}
+
+// "80%, 0.3/min, 0.8/min under load, thermal 0": the charge, its drain and the thermal state.
+inline std::string chargeText() {
+  const UIDeviceHardware& battery = simulatedHardware<UIDeviceHardware>();
+  std::ostringstream out;
+  if (battery.batteryPercent) {
+    out << *battery.batteryPercent << "%";
+  } else {
+    out << "unreadable";
+  }
+  out << ", " << battery.drainPerMinute << "/min, " << battery.drainPerMinuteUnderLoad
+      << "/min under load, thermal " << static_cast<int>(battery.thermalState);
+  return out.str();
 }
 
 inline std::string motionPermissionText() {
@@ -225,6 +240,7 @@ inline std::string hardwareText(std::string_view service) {
   if (service == "sensors") return sensorsText();
   if (service == "timings") return timingsText();
   if (service == "battery") return batteryText();
+  if (service == "charge") return chargeText();
   if (service == "memory") return std::to_string(currentDeviceInfo().physicalMemory);
   if (service == "motion permission") return motionPermissionText();
   if (service == "cellular") return cellularText();

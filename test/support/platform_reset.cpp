@@ -9,6 +9,7 @@
 #include "platform/device/device_info.h"
 #include "platform/device/simulated_device.h"
 #include "platform/device/ui_device.h"
+#include "platform/dispatch/background_queue.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/console.h"
 #include "platform/foundation/file_manager.h"
@@ -36,6 +37,8 @@ void resetPlatform() {
 }
 
 void resetDevice() {
+  // A load still running belongs to the run before.
+  BackgroundQueue::global().shutDown();
   SimulatedDevice::current() = SimulatedDevice{};
   // What the services hold beyond the hardware.
   NSBundle::mainBundle().resetForTesting();

@@ -2,6 +2,7 @@
 
 #include "core/manual_test_registry.h"
 #include "core/view_controller.h"
+#include "diagnostics/sensors_radios/battery_drain_vc.h"
 #include "diagnostics/sensors_radios/carrier_signal_table_view_cell.h"
 #include "platform/ui/image.h"
 
@@ -16,7 +17,9 @@ void registerSensorsRadiosTests() {
                           [](ViewController& r) { r.startProximitySensorTest(); });
   registerManualTestStart("Light Sensor", [](ViewController& r) { r.startLightSensorTest(); });
   registerManualTestStart("NFC", [](ViewController& r) { r.startNFCTest(); });
+  registerManualTestStart("Battery Drain", [](ViewController& r) { r.startBatteryDrainTest(); });
   registerCarrierSignalTableViewCellNib();
+  registerBatteryDrainScene();
   for (const char* image :
        {"wifi", "wifi_pass", "arrow_up", "proximity", "proximity_Sensor", "Proximity_Sensorpass",
         "Proximity_Sensorfail", "light_sensor_pass", "light_sensor_fail", "NFC_icon", "NFC_pass",

@@ -3,6 +3,8 @@
 #include "platform/capture/capture_hardware.h"
 #include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
+#include "platform/foundation/console.h"
+#include "platform/ui/screen_changes.h"
 #include "platform/media/audio_session.h"
 #include "platform/privacy/permission_prompts.h"
 
@@ -66,6 +68,60 @@ std::shared_ptr<AVCaptureDevice> AVCaptureDevice::defaultDeviceWithMediaType(
     }
   }
   return first;
+}
+
+namespace {
+
+SimulatedCamera* cameraAt(int index) {
+  CaptureHardware& phone = hardware();
+  if (index < 0 || static_cast<std::size_t>(index) >= phone.cameras.size()) return nullptr;
+  return &phone.cameras[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+bool AVCaptureDevice::lockForConfiguration(NSErrorPtr* error) {
+  if (!isConnected()) {
+    setErrorOut(error, {"AVFoundationErrorDomain", -11814, "Cannot Record"});
+    return false;
+  }
+  lockedForConfiguration_ = true;
+  return true;
+}
+
+void AVCaptureDevice::unlockForConfiguration() { lockedForConfiguration_ = false; }
+
+AVCaptureTorchMode AVCaptureDevice::torchMode() const {
+  const SimulatedCamera* camera = hasTorch_ && isConnected() ? cameraAt(index_) : nullptr;
+  return camera ? camera->torchMode : AVCaptureTorchMode::Off;
+}
+
+float AVCaptureDevice::torchLevel() const {
+  const SimulatedCamera* camera = hasTorch_ && isConnected() ? cameraAt(index_) : nullptr;
+  return camera && camera->torchMode != AVCaptureTorchMode::Off ? camera->torchLevel : 0.0f;
+}
+
+void AVCaptureDevice::setTorchMode(AVCaptureTorchMode mode) {
+  SimulatedCamera* camera = hasTorch_ && isConnected() ? cameraAt(index_) : nullptr;
+  if (!camera || !lockedForConfiguration_) {
+    Console::print("setTorchMode: without a torch, or without the configuration lock");
+    return;
+  }
+  camera->torchMode = mode;
+  if (mode == AVCaptureTorchMode::Off) camera->torchLevel = 0;
+  noteScreenChange();
+}
+
+bool AVCaptureDevice::setTorchModeOnWithLevel(float level, NSErrorPtr* error) {
+  SimulatedCamera* camera = hasTorch_ && isConnected() ? cameraAt(index_) : nullptr;
+  if (!camera || !lockedForConfiguration_ || !(level > 0.0f) || level > 1.0f) {
+    setErrorOut(error, {"AVFoundationErrorDomain", -11800, "The operation could not be completed"});
+    return false;
+  }
+  camera->torchMode = AVCaptureTorchMode::On;
+  camera->torchLevel = level;
+  noteScreenChange();
+  return true;
 }
 
 bool AVCaptureDevice::isConnected() const {

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "platform/capture/capture_types.h"
+#include "platform/foundation/error.h"
 
 namespace dvz {
 
 enum class AVAuthorizationStatus { NotDetermined, Restricted, Denied, Authorized };
+enum class AVCaptureTorchMode { Off = 0, On = 1, Auto = 2 };
 
 // AVCaptureDevice: one camera or the microphone of the device, and the capture permission.
 //
@@ -40,6 +42,17 @@ class AVCaptureDevice {
   bool hasTorch() const { return hasTorch_; }
   bool isTorchAvailable() const { return hasTorch_ && isConnected(); }
 
+  // The torch. Its mode and level change only while the device is locked for configuration; a
+  // change without the lock is printed to the console and does nothing. Locking fails once the
+  // camera is gone; the torch then stays as it is.
+  bool lockForConfiguration(NSErrorPtr* error);
+  void unlockForConfiguration();
+  AVCaptureTorchMode torchMode() const;
+  void setTorchMode(AVCaptureTorchMode mode);
+  // The torch on at `level` (above 0, at most 1); false with an error otherwise.
+  bool setTorchModeOnWithLevel(float level, NSErrorPtr* error);
+  float torchLevel() const;
+
   static AVAuthorizationStatus authorizationStatusForMediaType(const AVMediaType& mediaType);
   // Asks the user while the status is not determined; the handler gets whether access is granted,
   // always in a later main-queue task.
@@ -58,6 +71,7 @@ class AVCaptureDevice {
   AVCaptureDevicePosition position_;
   AVMediaType mediaType_;
   bool hasTorch_;
+  bool lockedForConfiguration_ = false;
 };
 
 }  // namespace dvz

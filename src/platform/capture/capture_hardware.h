@@ -19,6 +19,9 @@ struct SimulatedCamera {
   bool missing = false;
   // Making an input for it fails with this description.
   std::optional<std::string> inputFault;
+  // Its torch, as the application last set it.
+  AVCaptureTorchMode torchMode = AVCaptureTorchMode::Off;
+  float torchLevel = 0;
 };
 
 // How the photo and still-image captures of every output end.

@@ -11,8 +11,9 @@ namespace dvz {
 
 class UIView;
 
-// CABasicAnimation of one layer property between two colours. Nothing is drawn: an animation is
-// a record of what was asked, running from the moment it is added for its duration.
+// CABasicAnimation of one layer property between two colours, or of a number (a 3-D node's
+// rotation angle). Nothing is drawn: an animation is a record of what was asked, running from the
+// moment it is added for its duration, repeated `repeatCount` times.
 class CABasicAnimation {
  public:
   static std::shared_ptr<CABasicAnimation> animationWithKeyPath(std::string keyPath) {
@@ -24,7 +25,9 @@ class CABasicAnimation {
   std::string keyPath;
   std::optional<UIColor> fromValue;
   std::optional<UIColor> toValue;
+  std::optional<double> toNumber;
   double duration = 0.25;  // seconds
+  float repeatCount = 0;
 };
 
 // The animations of a view's layer, by key (CALayer addAnimation:forKey: / animationForKey:).

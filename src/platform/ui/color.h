@@ -34,6 +34,10 @@ class UIColor {
   static UIColor systemRedColor() { return {1, 59.0 / 255.0, 48.0 / 255.0, 1}; }
   // The tint of system buttons.
   static UIColor systemBlueColor() { return {0, 122.0 / 255.0, 1, 1}; }
+  static UIColor systemPurpleColor() { return {175.0 / 255.0, 82.0 / 255.0, 222.0 / 255.0, 1}; }
+  static UIColor systemOrangeColor() { return {1, 149.0 / 255.0, 0, 1}; }
+  static UIColor systemGreenColor() { return {52.0 / 255.0, 199.0 / 255.0, 89.0 / 255.0, 1}; }
+  static UIColor systemYellowColor() { return {1, 204.0 / 255.0, 0, 1}; }
 
   double red() const { return red_; }
   double green() const { return green_; }
