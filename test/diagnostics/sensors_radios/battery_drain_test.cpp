@@ -266,6 +266,23 @@ TEST_F(BatteryDrainTest, AWholeRunUnderLoadThenTheVerdictAndNothingAfterIt) {
   EXPECT_EQ(sharedRecords().size(), 1u);
 }
 
+TEST_F(BatteryDrainTest, StartTappedTwiceBeforeTheAnswersComeBeginsOneRun) {
+  ASSERT_TRUE(startDrain());
+  messages();
+  ASSERT_TRUE(tapButtonWithTitle("Start"));
+  ASSERT_TRUE(tapButtonWithTitle("Start"));
+  advance(0);
+  EXPECT_EQ(vibrations(), 1u);
+  EXPECT_EQ(countdown(), "00:09:59");
+  advance(10'000);
+  EXPECT_EQ(countdown(), "00:09:49") << "one tick a second, not two";
+  advance(589'000);
+  EXPECT_EQ(messages(), std::vector<std::string>{kPass});
+  EXPECT_EQ(sharedRecords(), std::vector<std::string>{"M_Battery Drain#Pass"});
+  EXPECT_TRUE(BackgroundQueue::global().waitUntilIdle(kHung));
+  EXPECT_EQ(BackgroundQueue::global().started(), 1u) << "one load";
+}
+
 // The verdict from the battery's levels before and after, in 32-bit floats.
 struct VerdictCase {
   const char* label;
