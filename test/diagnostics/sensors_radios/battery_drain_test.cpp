@@ -3,7 +3,9 @@
 // interruptions. Its records go to the shared runner; whatever follows it in the list never runs.
 #include <gmock/gmock.h>
 
+#include "core/manual_test_registry.h"
 #include "core/run_state.h"
+#include "core/test_list.h"
 #include "diagnostics/sensors_radios/battery_drain_vc.h"
 #include "diagnostics/sensors_radios/sensors_radios_fixture.h"
 #include "platform/capture/capture_hardware.h"
@@ -264,6 +266,29 @@ TEST_F(BatteryDrainTest, AWholeRunUnderLoadThenTheVerdictAndNothingAfterIt) {
   advance(700'000);
   EXPECT_TRUE(messages().empty()) << "no later event reports again, and WiFi never runs";
   EXPECT_EQ(sharedRecords().size(), 1u);
+}
+
+// A test before it whose ending starts the next token with the manual-test page still up (the
+// reporters that continue without closing the page).
+TEST_F(BatteryDrainTest, APageLeftUpByTheTestBeforeDoesNotKeepTheScreenAway) {
+  ASSERT_TRUE(startUntilManualButton("M_NFC#M_Battery Drain#G_Overall Grading#"));
+  bool upAtTheEnd = false;
+  registerManualTestStart("NFC", [this, &upAtTheEnd](ViewController& r) {
+    r.presentViewController(r.ManualViewController, false);
+    r.afterInAttempt(seconds(1), [this, &upAtTheEnd](ViewController& later) {
+      upAtTheEnd = pageShown();
+      later.reportManualResultAndContinue(hostMessage("NFC", "Pass"), "M_NFC#Pass");
+    });
+  });
+  ASSERT_TRUE(tapButtonWithTitle("Manual Tests"));
+  advance(1400);
+  EXPECT_TRUE(upAtTheEnd) << "the stand-in ends with its page up";
+  EXPECT_NE(std::dynamic_pointer_cast<BatteryDrainVC>(runner->presentedViewController()), nullptr)
+      << screen();
+  EXPECT_FALSE(pageShown());
+  EXPECT_EQ(messages(), (std::vector<std::string>{"*%Hello#NFC#Running#%*", "*%Hello#NFC#Pass#%*",
+                                                  kRunning}));
+  EXPECT_EQ(sharedRecords(), std::vector<std::string>{"M_NFC#Pass"});
 }
 
 TEST_F(BatteryDrainTest, StartTappedTwiceBeforeTheAnswersComeBeginsOneRun) {

@@ -65,15 +65,20 @@ TEST_F(SimulatedBatteryTest, AnUnpluggedBatteryDrainsByTheMinuteAndFasterUnderLo
   EXPECT_EQ(device().batteryLevel(), 0.79f) << "two minutes at rest: one point";
   EXPECT_EQ(heard_, std::vector<std::string>{UIDeviceBatteryLevelDidChangeNotification});
 
+  // A load that ends when told, or when the queue shuts down.
   std::atomic<bool> stop{false};
-  BackgroundQueue::global().async(std::make_shared<DispatchWorkItem>([&stop] {
-    while (!stop.load()) {
+  auto self = std::make_shared<std::weak_ptr<DispatchWorkItem>>();
+  auto load = std::make_shared<DispatchWorkItem>([&stop, self] {
+    auto me = self->lock();
+    while (!stop.load() && !(me && me->isCancelled())) {
     }
-  }));
+  });
+  *self = load;
+  BackgroundQueue::global().async(load);
   queue_.advance(seconds(120));
   EXPECT_EQ(device().batteryLevel(), 0.75f) << "two minutes under load: four points";
   stop = true;
-  ASSERT_TRUE(BackgroundQueue::global().waitUntilIdle(std::chrono::milliseconds(10'000)));
+  BackgroundQueue::global().shutDown();
 
   UIDeviceHardware::setBatteryState(UIDeviceBatteryState::Charging);
   heard_.clear();
