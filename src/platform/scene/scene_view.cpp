@@ -67,9 +67,9 @@ void SCNNode::showFrame(TimePoint now) {
   presented_ = shown;
 }
 
-SCNView::~SCNView() {
-  if (nextFrame_ && MainQueue::installed()) MainQueue::main().cancel(*nextFrame_);
-}
+// A frame still pending finds the view gone and does nothing; cancelling it here could reach a
+// queue installed after the one it was posted on.
+SCNView::~SCNView() = default;
 
 std::string SCNView::renderLine() const {
   return scene_ ? "(3-D scene)" : "(3-D scene, empty)";

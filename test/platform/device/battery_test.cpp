@@ -16,9 +16,9 @@
 namespace dvz {
 namespace {
 
-class SimulatedBatteryTest : public ::testing::Test {
+class BatteryDrainRateTest : public ::testing::Test {
  protected:
-  SimulatedBatteryTest() : queue_(std::make_unique<VirtualClock>()) {
+  BatteryDrainRateTest() : queue_(std::make_unique<VirtualClock>()) {
     resetPlatform();
     MainQueue::install(&queue_);
     for (const std::string* name :
@@ -28,7 +28,7 @@ class SimulatedBatteryTest : public ::testing::Test {
           listener_, *name, [this](const NSNotification& n) { heard_.push_back(n.name); });
     }
   }
-  ~SimulatedBatteryTest() override {
+  ~BatteryDrainRateTest() override {
     BackgroundQueue::global().shutDown();
     resetPlatform();
     MainQueue::install(nullptr);
@@ -41,7 +41,7 @@ class SimulatedBatteryTest : public ::testing::Test {
   std::vector<std::string> heard_;
 };
 
-TEST_F(SimulatedBatteryTest, TheLevelReadsInWholePercentsOnlyWhileWatchedAndReadable) {
+TEST_F(BatteryDrainRateTest, TheLevelReadsInWholePercentsOnlyWhileWatchedAndReadable) {
   battery().batteryPercent = 80.7;
   EXPECT_EQ(device().batteryLevel(), -1.0f) << "not watched";
   device().setBatteryMonitoringEnabled(true);
@@ -53,7 +53,7 @@ TEST_F(SimulatedBatteryTest, TheLevelReadsInWholePercentsOnlyWhileWatchedAndRead
   EXPECT_EQ(heard_.size(), 2u) << "each change of the reported level";
 }
 
-TEST_F(SimulatedBatteryTest, AnUnpluggedBatteryDrainsByTheMinuteAndFasterUnderLoad) {
+TEST_F(BatteryDrainRateTest, AnUnpluggedBatteryDrainsByTheMinuteAndFasterUnderLoad) {
   battery().drainPerMinute = 0.5;
   battery().drainPerMinuteUnderLoad = 2;
   device().setBatteryMonitoringEnabled(true);
@@ -92,7 +92,7 @@ TEST_F(SimulatedBatteryTest, AnUnpluggedBatteryDrainsByTheMinuteAndFasterUnderLo
   EXPECT_EQ(queue_.pendingTasks(), 0u);
 }
 
-TEST_F(SimulatedBatteryTest, AnEmptyBatteryStopsDrainingAndLeavesNothingScheduled) {
+TEST_F(BatteryDrainRateTest, AnEmptyBatteryStopsDrainingAndLeavesNothingScheduled) {
   battery().batteryPercent = 1;
   battery().drainPerMinute = 0.6;
   device().setBatteryMonitoringEnabled(true);
@@ -101,7 +101,7 @@ TEST_F(SimulatedBatteryTest, AnEmptyBatteryStopsDrainingAndLeavesNothingSchedule
   EXPECT_EQ(queue_.pendingTasks(), 0u);
 }
 
-TEST_F(SimulatedBatteryTest, ThermalChangesArePostedInATaskOfTheirOwn) {
+TEST_F(BatteryDrainRateTest, ThermalChangesArePostedInATaskOfTheirOwn) {
   UIDeviceHardware::setThermalState(NSProcessInfoThermalState::Critical);
   EXPECT_TRUE(heard_.empty());
   queue_.runUntilIdle();
