@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libcairo2-dev libjpeg62-turbo-dev
+  libqrencode-dev libzbar-dev
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   python3

@@ -85,6 +85,10 @@ bool AVCaptureDevice::lockForConfiguration(NSErrorPtr* error) {
     setErrorOut(error, {"AVFoundationErrorDomain", -11814, "Cannot Record"});
     return false;
   }
+  if (const SimulatedCamera* camera = cameraAt(index_); camera && camera->torchLockFault) {
+    setErrorOut(error, {AVFoundationErrorDomain, AVErrorUnknown, *camera->torchLockFault});
+    return false;
+  }
   lockedForConfiguration_ = true;
   return true;
 }

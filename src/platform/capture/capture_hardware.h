@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/capture/capture_device.h"
+#include "platform/dispatch/clock.h"
 #include "platform/privacy/permission_prompts.h"
 
 namespace dvz {
@@ -22,6 +23,8 @@ struct SimulatedCamera {
   // Its torch, as the application last set it.
   AVCaptureTorchMode torchMode = AVCaptureTorchMode::Off;
   float torchLevel = 0;
+  // Taking its configuration lock fails with this description.
+  std::optional<std::string> torchLockFault{};
 };
 
 // How the photo and still-image captures of every output end.
@@ -36,6 +39,17 @@ enum class PhotoCaptureOutcome {
 struct HeldUpPicture {
   int size = 0;  // modules per side
   std::vector<std::uint8_t> modules;
+};
+
+// One movie a movie-file output recorded, from `start` until `end`.
+struct MovieRecording {
+  std::string path;
+  std::string camera;  // the camera's name
+  bool withSound = false;
+  TimePoint start{};
+  std::optional<TimePoint> end;
+  bool written = false;  // the file was finished
+  int frames = 0;
 };
 
 // The cameras' side of the simulated device: set from the device profile and by the operator,
@@ -56,6 +70,13 @@ struct CaptureHardware {
   std::int64_t captureLatencyMs = 200;
   PhotoCaptureOutcome captureOutcome = PhotoCaptureOutcome::Ok;
   std::optional<HeldUpPicture> heldUp;
+
+  // What the cameras did (tests, the operator's screen).
+  std::vector<MovieRecording> movieRecordings;
 };
+
+// What the cameras record at this moment, one line each, for the operator's screen:
+// "recording cam_video.mp4 from Back Camera".
+std::vector<std::string> cameraActivityLines();
 
 }  // namespace dvz

@@ -97,13 +97,30 @@ void AVCaptureSession::addOutput(const std::shared_ptr<AVCaptureOutput>& output)
   if (!canAddOutput(output)) return;
   output->session_ = weak_from_this();
   outputs_.push_back(output);
+  if (running_) output->sessionDidStartRunning();
 }
 
 void AVCaptureSession::removeOutput(const std::shared_ptr<AVCaptureOutput>& output) {
   if (!output || !contains(outputs_, output)) return;
+  const auto keep = output;
+  if (running_) output->sessionDidStopRunning();
   output->session_.reset();
   output->connections_.clear();
   erase(outputs_, output);
+}
+
+void AVCaptureSession::startRunning() {
+  if (running_) return;
+  running_ = true;
+  const auto outputs = outputs_;
+  for (const auto& output : outputs) output->sessionDidStartRunning();
+}
+
+void AVCaptureSession::stopRunning() {
+  if (!running_) return;
+  running_ = false;
+  const auto outputs = outputs_;
+  for (const auto& output : outputs) output->sessionDidStopRunning();
 }
 
 std::shared_ptr<AVCaptureDevice> AVCaptureSession::liveCamera() const {

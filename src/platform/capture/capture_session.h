@@ -64,6 +64,12 @@ class AVCaptureOutput {
   // there; none without one. The same connection object serves while that input stays.
   std::shared_ptr<AVCaptureConnection> connectionWithMediaType(const AVMediaType& mediaType);
 
+ protected:
+  // The session this output is in starts or stops carrying data to it (also when the output is
+  // added to or removed from a running session).
+  virtual void sessionDidStartRunning() {}
+  virtual void sessionDidStopRunning() {}
+
  private:
   friend class AVCaptureSession;
   std::weak_ptr<AVCaptureSession> session_;
@@ -77,8 +83,9 @@ class AVCaptureSession : public std::enable_shared_from_this<AVCaptureSession> {
   ~AVCaptureSession();
 
   bool isRunning() const { return running_; }
-  void startRunning() { running_ = true; }
-  void stopRunning() { running_ = false; }
+  // Stopping ends what the outputs were doing with the data (a recording is finished).
+  void startRunning();
+  void stopRunning();
 
   AVCaptureSessionPreset sessionPreset = AVCaptureSessionPresetHigh;
 

@@ -5,6 +5,7 @@
 
 #include "platform/capture/capture_session.h"
 #include "platform/capture/capture_types.h"
+#include "platform/capture/metadata_output.h"
 #include "platform/ui/layer.h"
 
 namespace dvz {
@@ -21,6 +22,11 @@ class AVCaptureVideoPreviewLayer : public CALayer {
 
   const std::shared_ptr<AVCaptureSession>& session() const { return session_; }
   AVLayerVideoGravity videoGravity = AVLayerVideoGravityResizeAspect;
+
+  // The object with its bounds in this layer's coordinates: the frame's relative bounds scaled to
+  // the layer's size. None for none.
+  std::shared_ptr<AVMetadataObject> transformedMetadataObjectForMetadataObject(
+      const std::shared_ptr<AVMetadataObject>& object) const;
 
   // "(live preview: Front Camera)" while the session runs with a camera, else "(dark preview)".
   std::string renderLine() const override;

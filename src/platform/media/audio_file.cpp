@@ -5,12 +5,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/media/ffmpeg_support.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
-#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
@@ -18,107 +16,12 @@ extern "C" {
 namespace dvz {
 namespace {
 
-// FFmpeg reports through our return values; its own log would land on the operator's console.
-void quietLibraries() {
-  static const bool once = [] {
-    av_log_set_level(AV_LOG_QUIET);
-    return true;
-  }();
-  (void)once;
-}
+using namespace ffmpeg;
 
-std::string describe(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
-bool fail(std::string* error, const std::string& what) {
-  if (error != nullptr) *error = what;
-  return false;
-}
-
-struct FormatOutput {
-  AVFormatContext* context = nullptr;
-  bool opened = false;
-  ~FormatOutput() {
-    if (context == nullptr) return;
-    if (opened) avio_closep(&context->pb);
-    avformat_free_context(context);
-  }
-};
-struct FormatInput {
-  AVFormatContext* context = nullptr;
-  ~FormatInput() { avformat_close_input(&context); }
-};
-struct CodecContext {
-  AVCodecContext* context = nullptr;
-  ~CodecContext() { avcodec_free_context(&context); }
-};
-struct Frame {
-  AVFrame* frame = av_frame_alloc();
-  ~Frame() { av_frame_free(&frame); }
-};
-struct Packet {
-  AVPacket* packet = av_packet_alloc();
-  ~Packet() { av_packet_free(&packet); }
-};
 struct Resampler {
   SwrContext* context = nullptr;
   ~Resampler() { swr_free(&context); }
 };
-
-AVSampleFormat pickSampleFormat(const AVCodec& codec) {
-  static const AVSampleFormat preferred[] = {AV_SAMPLE_FMT_FLTP, AV_SAMPLE_FMT_FLT,
-                                             AV_SAMPLE_FMT_S16P, AV_SAMPLE_FMT_S16,
-                                             AV_SAMPLE_FMT_S32P, AV_SAMPLE_FMT_S32};
-  for (AVSampleFormat want : preferred) {
-    for (const AVSampleFormat* f = codec.sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f) {
-      if (*f == want) return want;
-    }
-  }
-  return AV_SAMPLE_FMT_NONE;
-}
-
-// Fills `count` samples of every channel of `frame` from `source`.
-void fillFrame(AVFrame& frame, AVSampleFormat format, int channels, const float* source,
-               int count) {
-  const bool planar = av_sample_fmt_is_planar(format) != 0;
-  for (int c = 0; c < channels; ++c) {
-    for (int i = 0; i < count; ++i) {
-      const float v = std::clamp(source[i], -1.0f, 1.0f);
-      const int at = planar ? i : i * channels + c;
-      std::uint8_t* plane = frame.data[planar ? c : 0];
-      switch (format) {
-        case AV_SAMPLE_FMT_FLT:
-        case AV_SAMPLE_FMT_FLTP: reinterpret_cast<float*>(plane)[at] = v; break;
-        case AV_SAMPLE_FMT_S16:
-        case AV_SAMPLE_FMT_S16P:
-          reinterpret_cast<std::int16_t*>(plane)[at] = static_cast<std::int16_t>(v * 32767.0f);
-          break;
-        default:
-          reinterpret_cast<std::int32_t*>(plane)[at] =
-              static_cast<std::int32_t>(static_cast<double>(v) * 2147483647.0);
-          break;
-      }
-    }
-  }
-}
-
-// Sends one frame (or the end, for null) and writes every packet the encoder hands back.
-int encodeAndWrite(AVCodecContext& codec, AVFormatContext& format, AVStream& stream,
-                   AVFrame* frame) {
-  int status = avcodec_send_frame(&codec, frame);
-  if (status < 0) return status;
-  Packet packet;
-  while ((status = avcodec_receive_packet(&codec, packet.packet)) >= 0) {
-    av_packet_rescale_ts(packet.packet, codec.time_base, stream.time_base);
-    packet.packet->stream_index = stream.index;
-    status = av_interleaved_write_frame(&format, packet.packet);
-    if (status < 0) return status;
-  }
-  return status == AVERROR(EAGAIN) || status == AVERROR_EOF ? 0 : status;
-}
 
 bool encode(const std::string& path, AudioFileKind kind, const PcmSound& sound, int channels,
             long bitRate, std::string* error) {
@@ -223,35 +126,16 @@ bool writeAudioFile(const std::string& path, AudioFileKind kind, const PcmSound&
 std::optional<PcmSound> readAudioFile(const std::string& path, int sampleRate,
                                       std::string* error) {
   quietLibraries();
-  FormatInput in;
-  int status = avformat_open_input(&in.context, path.c_str(), nullptr, nullptr);
-  if (status < 0) {
-    fail(error, "cannot open " + path + ": " + describe(status));
-    return std::nullopt;
-  }
-  if ((status = avformat_find_stream_info(in.context, nullptr)) < 0) {
-    fail(error, "cannot read " + path + ": " + describe(status));
-    return std::nullopt;
-  }
-  const AVCodec* codec = nullptr;
-  const int index = av_find_best_stream(in.context, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-  if (index < 0 || codec == nullptr) {
-    fail(error, path + " holds no sound");
-    return std::nullopt;
-  }
-  CodecContext decoder{avcodec_alloc_context3(codec)};
-  avcodec_parameters_to_context(decoder.context, in.context->streams[index]->codecpar);
-  if ((status = avcodec_open2(decoder.context, codec, nullptr)) < 0) {
-    fail(error, "cannot decode " + path + ": " + describe(status));
-    return std::nullopt;
-  }
+  DecodedStream stream;
+  if (!openDecodedStream(path, AVMEDIA_TYPE_AUDIO, "sound", stream, error)) return std::nullopt;
+  CodecContext& decoder = stream.decoder;
 
   Resampler resampler;
   AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
   if (decoder.context->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
     av_channel_layout_default(&decoder.context->ch_layout, decoder.context->ch_layout.nb_channels);
   }
-  status = swr_alloc_set_opts2(&resampler.context, &mono, AV_SAMPLE_FMT_FLT, sampleRate,
+  const int status = swr_alloc_set_opts2(&resampler.context, &mono, AV_SAMPLE_FMT_FLT, sampleRate,
                                &decoder.context->ch_layout, decoder.context->sample_fmt,
                                decoder.context->sample_rate, 0, nullptr);
   if (status < 0 || swr_init(resampler.context) < 0) {
@@ -261,22 +145,7 @@ std::optional<PcmSound> readAudioFile(const std::string& path, int sampleRate,
 
   PcmSound sound;
   sound.sampleRate = sampleRate;
-  Packet packet;
-  Frame frame;
-  auto drain = [&]() {
-    while (avcodec_receive_frame(decoder.context, frame.frame) >= 0) {
-      resampleInto(*resampler.context, frame.frame, sound.samples);
-      av_frame_unref(frame.frame);
-    }
-  };
-  while (av_read_frame(in.context, packet.packet) >= 0) {
-    if (packet.packet->stream_index == index && avcodec_send_packet(decoder.context, packet.packet) >= 0) {
-      drain();
-    }
-    av_packet_unref(packet.packet);
-  }
-  avcodec_send_packet(decoder.context, nullptr);
-  drain();
+  decodeEveryFrame(stream, [&](AVFrame& frame) { resampleInto(*resampler.context, &frame, sound.samples); });
   while (resampleInto(*resampler.context, nullptr, sound.samples) > 0) {
   }
   return sound;

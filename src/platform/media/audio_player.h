@@ -42,10 +42,4 @@ class AVAudioPlayer {
   std::uint64_t playback_ = 0;  // the device's log entry of the pass under way, if any
 };
 
-// The platform's player of a video or sound item; the runner only holds one.
-class AVPlayerItem {
- public:
-  virtual ~AVPlayerItem() = default;
-};
-
 }  // namespace dvz

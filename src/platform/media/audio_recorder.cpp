@@ -1,15 +1,14 @@
 #include "platform/media/audio_recorder.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <numbers>
 
 #include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/media/audio_file.h"
 #include "platform/media/audio_hardware.h"
 #include "platform/media/audio_routing.h"
+#include "platform/media/microphone_hearing.h"
 #include "platform/ui/screen_changes.h"
 
 namespace dvz {
@@ -44,35 +43,6 @@ AudioRecording* findRecording(std::uint64_t id) {
     if (recording.id == id) return &recording;
   }
   return nullptr;
-}
-
-std::int64_t samplesBetween(TimePoint from, TimePoint to, int rate) {
-  return (to - from).count() * rate / 1'000'000;
-}
-
-// What the loudspeaker played between `from` and `to`, as a working built-in microphone hears it.
-void addSpeakerSound(const AudioHardware& audio, TimePoint from, int rate, PcmSound& out) {
-  for (const AudioPlayback& playback : audio.playbacks) {
-    if (std::find(playback.outputs.begin(), playback.outputs.end(),
-                  AVAudioSessionPortBuiltInSpeaker) == playback.outputs.end()) {
-      continue;
-    }
-    const PcmSound& sound = *playback.sound;
-    for (std::size_t i = 0; i < out.samples.size(); ++i) {
-      const TimePoint t = from + Duration(static_cast<std::int64_t>(i) * 1'000'000 / rate);
-      if (t < playback.start || t >= playback.end) continue;
-      const auto at = static_cast<std::size_t>(samplesBetween(playback.start, t, sound.sampleRate));
-      if (at < sound.samples.size()) out.samples[i] += sound.samples[at];
-    }
-  }
-}
-
-void addVoice(PcmSound& out) {
-  for (std::size_t i = 0; i < out.samples.size(); ++i) {
-    out.samples[i] += static_cast<float>(
-        0.4 * std::sin(2 * std::numbers::pi * kHeadsetVoiceHz * static_cast<double>(i) /
-                       out.sampleRate));
-  }
 }
 
 }  // namespace
@@ -147,27 +117,8 @@ void AVAudioRecorder::stop() {
   recording->end = now;
   noteScreenChange();
 
-  const AudioHardware& audio = simulatedHardware<AudioHardware>();
-  PcmSound sound;
-  sound.sampleRate = sampleRate_;
-  sound.samples.assign(static_cast<std::size_t>(samplesBetween(recording->start, now, sampleRate_)),
-                       0.0f);
-  const bool permitted = AVAudioSession::sharedInstance()->recordPermission() ==
-                         AVAudioSessionRecordPermission::Granted;
-  if (permitted && recording->port == AVAudioSessionPortHeadsetMic) {
-    if (audio.headsetMicrophone == MicrophoneState::Working) addVoice(sound);
-  } else if (permitted) {
-    bool working = true;
-    if (audio.inputs) {
-      for (const AudioInputHardware& input : *audio.inputs) {
-        if (!input.dataSources) continue;
-        for (const AudioDataSourceHardware& source : *input.dataSources) {
-          if (source.name == recording->source) working = source.state == MicrophoneState::Working;
-        }
-      }
-    }
-    if (working) addSpeakerSound(audio, recording->start, sampleRate_, sound);
-  }
+  const PcmSound sound = soundHeard(recording->port, recording->source, recording->start, now,
+                                    sampleRate_);
   std::string reason;
   recording->written =
       writeAudioFile(recording->path, AudioFileKind::Mpeg4Aac, sound, channels_, bitRate_, &reason);

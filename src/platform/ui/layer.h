@@ -40,6 +40,12 @@ class CALayer {
     layer->superlayer_ = this;
     sublayers.push_back(std::move(layer));
   }
+  // Adds `layer` at `index` in the drawing order (0: below every other), or on top past the end.
+  void insertSublayer_atIndex(std::shared_ptr<CALayer> layer, std::size_t index) {
+    addSublayer(layer);
+    if (!layer || layer->superlayer_ != this || index >= sublayers.size() - 1) return;
+    std::rotate(sublayers.begin() + static_cast<std::ptrdiff_t>(index), sublayers.end() - 1, sublayers.end());
+  }
   CALayer* superlayer() const { return superlayer_; }
   void removeFromSuperlayer() {
     CALayer* parent = superlayer_;
