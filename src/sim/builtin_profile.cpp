@@ -92,9 +92,9 @@ const char* builtInProfileText() {
   },
   "cameras": {
     "devices": [
-      { "type": "wideAngle", "position": "front", "torch": false, "inputFault": null },
-      { "type": "wideAngle", "position": "back", "torch": true, "inputFault": null },
-      { "type": "ultraWide", "position": "back", "torch": false, "inputFault": null }
+      { "type": "wideAngle", "position": "front", "torch": false, "inputFault": null, "torchLockFault": null },
+      { "type": "wideAngle", "position": "back", "torch": true, "inputFault": null, "torchLockFault": null },
+      { "type": "ultraWide", "position": "back", "torch": false, "inputFault": null, "torchLockFault": null }
     ],
     "microphone": true,
     "captureLatencyMs": 200,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/capture/capture_hardware.h"
+#include "platform/capture/qr_code.h"
 #include "platform/device/simulated_device.h"
 #include "sim/camera_names.h"
 #include "sim/operator_step.h"
@@ -38,7 +39,44 @@ std::vector<std::string_view> cameraWords() {
   return words;
 }
 
+enum class TorchState { Working, Failing, Missing };
+
+// The torch is the default video camera's: the back wide-angle one.
+void setTorch(TorchState state) {
+  for (SimulatedCamera& camera : simulatedHardware<CaptureHardware>().cameras) {
+    if (camera.type != AVCaptureDeviceTypeBuiltInWideAngleCamera ||
+        camera.position != AVCaptureDevicePosition::Back) {
+      continue;
+    }
+    camera.hasTorch = state != TorchState::Missing;
+    if (!camera.hasTorch) camera.torchMode = AVCaptureTorchMode::Off;
+    if (state == TorchState::Failing) {
+      camera.torchLockFault = std::string(kTorchLockFault);
+    } else {
+      camera.torchLockFault.reset();
+    }
+  }
+}
+
 }  // namespace
+
+OperatorStepPtr parseShowCommand(const CommandArgs& args) {
+  args.expectCount(1, 2, "qr and the code's text, or nothing");
+  if (args.oneOf(0, {"qr", "nothing"}) == 1) {
+    args.expectCount(1, 1, "nothing alone");
+    return makeChangeStep([] { simulatedHardware<CaptureHardware>().heldUp.reset(); });
+  }
+  args.expectCount(2, 2, "the code's text");
+  const auto picture = qrCodePicture(args.text(1));
+  if (!picture) args.fail("the text is too long for a QR code");
+  return makeChangeStep([picture] { simulatedHardware<CaptureHardware>().heldUp = picture; });
+}
+
+OperatorStepPtr parseTorchCommand(const CommandArgs& args) {
+  args.expectCount(1, 1, "working, failing or missing");
+  const auto state = static_cast<TorchState>(args.oneOf(0, {"working", "failing", "missing"}));
+  return makeChangeStep([state] { setTorch(state); });
+}
 
 OperatorStepPtr parseCameraCommand(const CommandArgs& args) {
   args.expectCount(2, 2, "the camera and working, missing or failing");
@@ -63,6 +101,11 @@ const std::vector<CommandDefinition>& cameraCommands() {
       {"capture", "capture ok|empty|error",
        "end photo captures from now on with the picture, with no photo data, or with an error",
        parseCaptureCommand},
+      {"show", "show qr \"TEXT\" | show nothing",
+       "hold a QR code carrying TEXT up to the cameras, or take it away", parseShowCommand},
+      {"torch", "torch working|failing|missing",
+       "the default camera's torch works, fails when it is configured, or is not there",
+       parseTorchCommand},
   };
   return commands;
 }

@@ -10,10 +10,15 @@ namespace dvz {
 //   camera NAME working|missing|failing   a camera (front, rear, telephoto, ultrawide) works, is
 //                                         taken away, or fails when an input is made for it
 //   capture ok|empty|error                how photo captures end from now on
+//   show qr "TEXT" | show nothing         what the operator holds up to the cameras
+//   torch working|failing|missing         the torch of the default camera works, its
+//                                         configuration lock fails, or it has none
 // The command table takes these rows as they are.
 const std::vector<CommandDefinition>& cameraCommands();
 
 OperatorStepPtr parseCameraCommand(const CommandArgs& args);
 OperatorStepPtr parseCaptureCommand(const CommandArgs& args);
+OperatorStepPtr parseShowCommand(const CommandArgs& args);
+OperatorStepPtr parseTorchCommand(const CommandArgs& args);
 
 }  // namespace dvz

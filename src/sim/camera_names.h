@@ -30,5 +30,7 @@ const std::vector<NamedCamera>& namedCameras();
 
 // The description a failing camera's input gives when the profile names none.
 inline constexpr std::string_view kCameraInputFault = "Cannot use this camera";
+// The description a failing torch's configuration lock gives.
+inline constexpr std::string_view kTorchLockFault = "The torch cannot be configured";
 
 }  // namespace dvz

@@ -19,6 +19,7 @@ void readCamerasSection(ProfileObject& cameras, SimulatedDevice& hardware, Devic
     entry.readName("position", camera.position, cameraPositionNames());
     entry.readBool("torch", camera.hasTorch);
     entry.readTextOrNull("inputFault", camera.inputFault);
+    entry.readTextOrNull("torchLockFault", camera.torchLockFault);
     devices.push_back(std::move(camera));
   });
   if (listed) capture.cameras = std::move(devices);

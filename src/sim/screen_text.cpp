@@ -13,6 +13,7 @@
 #include "platform/device/ui_device_hardware.h"
 #include "platform/dispatch/background_queue.h"
 #include "platform/media/audio_hardware.h"
+#include "platform/media/player_hardware.h"
 #include "platform/media/system_sound_hardware.h"
 #include "platform/radios/nfc_hardware.h"
 #include "platform/ui/application.h"
@@ -120,6 +121,9 @@ std::string operatorScreen() {
   // What the device's speakers and microphones are doing, as a person near it notices.
   for (const std::string& line : audioActivityLines()) drawn += "~ " + line + " ~\n";
   for (const std::string& line : systemSoundActivityLines()) drawn += "~ " + line + " ~\n";
+  // What the cameras record and the screen plays.
+  for (const std::string& line : cameraActivityLines()) drawn += "~ " + line + " ~\n";
+  for (const std::string& line : videoActivityLines()) drawn += "~ " + line + " ~\n";
   for (const PermissionPrompt& prompt : PermissionPrompts::allPending()) {
     drawn += renderPermissionPrompt(prompt);
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/capture/capture_hardware.h"
+#include "platform/capture/qr_code.h"
 #include "sim/device_profile.h"
 #include "sim_fixture.h"
 
@@ -23,6 +24,7 @@ std::string camerasText() {
     if (c.hasTorch) out += " torch";
     if (c.missing) out += " missing";
     if (c.inputFault) out += " failing(" + *c.inputFault + ")";
+    if (c.torchLockFault) out += " torch-failing(" + *c.torchLockFault + ")";
   }
   return out;
 }
@@ -66,11 +68,11 @@ TEST_F(CameraSimTest, ShippedProfilesHaveTheirModelsCameras) {
 TEST_F(CameraSimTest, TheCamerasSectionReadsEveryKey) {
   applyProfile(parseProfile(R"({"cameras": {
       "devices": [{"type": "telephoto", "position": "back", "torch": true,
-                   "inputFault": "Lens cracked"},
+                   "inputFault": "Lens cracked", "torchLockFault": "Torch stuck"},
                   {"type": "wideAngle", "position": "front"}],
       "microphone": false, "captureLatencyMs": 1500, "capture": "empty"}})",
                             "p.json"));
-  EXPECT_EQ(camerasText(), "back tele torch failing(Lens cracked), front wide");
+  EXPECT_EQ(camerasText(), "back tele torch failing(Lens cracked) torch-failing(Torch stuck), front wide");
   EXPECT_FALSE(simulatedHardware<CaptureHardware>().hasMicrophone);
   EXPECT_EQ(simulatedHardware<CaptureHardware>().captureLatencyMs, 1500);
   EXPECT_EQ(outcomeText(), "empty");
@@ -109,6 +111,56 @@ TEST_F(CameraSimTest, CameraCaptureAndPermissionCommandsChangeTheHardware) {
   EXPECT_EQ(simulatedHardware<CaptureHardware>().cameraStatus, AVAuthorizationStatus::Denied);
   run("permission camera authorized");
   EXPECT_EQ(simulatedHardware<CaptureHardware>().cameraStatus, AVAuthorizationStatus::Authorized);
+}
+
+TEST_F(CameraSimTest, TheTorchCommandsChangeTheDefaultCamerasTorch) {
+  const struct {
+    const char* line;
+    const char* cameras;
+  } steps[] = {
+      {"torch failing", "front wide, back wide torch torch-failing(The torch cannot be configured), back ultra"},
+      {"torch missing", "front wide, back wide, back ultra"},
+      {"torch working", "front wide, back wide torch, back ultra"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.line);
+    run(step.line);
+    EXPECT_EQ(camerasText(), step.cameras);
+  }
+  // A torch that goes is off.
+  simulatedHardware<CaptureHardware>().cameras[1].torchMode = AVCaptureTorchMode::On;
+  run("torch missing");
+  EXPECT_EQ(simulatedHardware<CaptureHardware>().cameras[1].torchMode, AVCaptureTorchMode::Off);
+}
+
+TEST_F(CameraSimTest, ShowHoldsACodeUpToTheCamerasAndNothingTakesItAway) {
+  run("show qr \"https://example.com/a b\"");
+  const auto& held = simulatedHardware<CaptureHardware>().heldUp;
+  ASSERT_TRUE(held);
+  // The picture is the code of that text.
+  const auto expected = qrCodePicture("https://example.com/a b");
+  EXPECT_EQ(held->size, expected->size);
+  EXPECT_EQ(held->modules, expected->modules);
+  run("show nothing");
+  EXPECT_FALSE(simulatedHardware<CaptureHardware>().heldUp);
+}
+
+TEST_F(CameraSimTest, ABadShowOrTorchLineSaysWhatTheCommandTakes) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"show", "s.txt:1: show: missing qr and the code's text, or nothing (usage: show qr \"TEXT\" "
+               "| show nothing)"},
+      {"show qr", "s.txt:1: show: missing the code's text (usage: show qr \"TEXT\" | show nothing)"},
+      {"show barcode \"1\"", "s.txt:1: show: 'barcode' is not qr or nothing (usage: show qr \"TEXT\" "
+                             "| show nothing)"},
+      {"show qr \"" + std::string(8000, 'x') + "\"",
+       "s.txt:1: show: the text is too long for a QR code (usage: show qr \"TEXT\" | show nothing)"},
+      {"torch on", "s.txt:1: torch: 'on' is not working, failing or missing (usage: torch "
+                   "working|failing|missing)"},
+  };
+  for (const auto& [line, message] : cases) {
+    SCOPED_TRACE(line.substr(0, 40));
+    EXPECT_EQ(commandErrorOf(line), message);
+  }
 }
 
 }  // namespace
