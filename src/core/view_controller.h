@@ -32,12 +32,16 @@ namespace dvz {
 class AVAudioPlayer;
 class AVAudioRecorder;
 class AVAudioSession;
+class AVCaptureConnection;
 class AVCaptureDevice;
 class AVCaptureDeviceInput;
 class AVCaptureMovieFileOutput;
+class AVCaptureOutput;
 class AVCaptureSession;
 class AVCaptureStillImageOutput;
 class AVCaptureVideoPreviewLayer;
+class AVMetadataObject;
+class AVPlayer;
 class AVPlayerItem;
 class CMMotionManager;
 class CollectionView;
@@ -338,6 +342,46 @@ class ViewController : public UIViewController,
   void skipMacroCameraTestWithSender(UIButton& sender);
   void skipUltraWideCameraTestWithSender(UIButton& sender);
   void skipLensCameraTest(UIButton& sender, const std::string& record, const std::string& message);
+
+  // Camera Front Video and Camera Rear Video (video_tests.cpp).
+  void startCameraFrontVideoTest();
+  void startCameraRearVideoTest();
+  void skipVideoTestWithSender(UIButton& sender);
+  void captureVideoWithSender(UIButton& sender);
+  void captureOutput_didFinishRecordingToOutputFileAtURL_fromConnections_error(
+      AVCaptureOutput& output, const NSURL& outputFileURL,
+      const std::vector<std::shared_ptr<AVCaptureConnection>>& connections,
+      const NSErrorPtr& error) override;
+  void showVideoStatusLabel();
+  void playRecordedVideo(const std::shared_ptr<UIViewController>& playerPage,
+                         const std::shared_ptr<AVPlayer>& player);
+  void askVideoVerdict(const std::shared_ptr<AVPlayer>& player,
+                       const std::shared_ptr<UIViewController>& playerPage,
+                       const std::shared_ptr<UILabel>& titleLabel, const std::string& cameraWord,
+                       const std::string& name);
+  void deactivateVideoAudioSession();
+  void deleteRecordedVideo();
+
+  // Camera Autofocus (autofocus_test.cpp).
+  void startCameraAutofocusTest();
+  void skipAutofocusTestWithSender(UIButton& sender);
+  void endAutofocusTest();
+  void captureOutput_didOutputMetadataObjects_fromConnection(
+      AVCaptureOutput& output, const std::vector<std::shared_ptr<AVMetadataObject>>& metadataObjects,
+      AVCaptureConnection* connection) override;
+  std::shared_ptr<UILabel> makeAutofocusHintLabel();
+  void removeAutofocusHintLabels();
+  void stopAutofocusScan();
+  void showAutofocusResult();
+  void finishAutofocusPass(const std::shared_ptr<UIImageView>& status);
+  void askAutofocusRetry(const std::shared_ptr<UIImageView>& status);
+
+  // Flash Light (flash_light_test.cpp): the default camera's torch, switched by the icon.
+  void startFlashLightTest();
+  void buttonActionFlashWithSender(UIButton& sender);
+  void promptFlashVerdict(const std::shared_ptr<AVCaptureDevice>& torch,
+                          const std::shared_ptr<UIButton>& icon);
+  void reportFlashNotAvailable(const std::shared_ptr<UIButton>& icon);
 
   // Display and touch tests.
   std::shared_ptr<CollectionView> collectionView;

@@ -28,6 +28,14 @@ void registerCameraDisplayTests() {
                           [](ViewController& r) { r.startCameraUltrawideTest(); });
   // The dimmed icons of the lenses a model does not have.
   for (const char* image : {"camera_macro", "ultrawide120"}) UIImage::registerAssetName(image);
+  registerManualTestStart("Camera Front Video",
+                          [](ViewController& r) { r.startCameraFrontVideoTest(); });
+  registerManualTestStart("Camera Rear Video", [](ViewController& r) { r.startCameraRearVideoTest(); });
+  registerManualTestStart("Camera Autofocus", [](ViewController& r) { r.startCameraAutofocusTest(); });
+  registerManualTestStart("Flash Light", [](ViewController& r) { r.startFlashLightTest(); });
+  for (const char* image : {"flashlightoff", "flashlighton", "Autofocus_Pass", "Autofocus_fail", "loading"}) {
+    UIImage::registerAssetName(image);
+  }
 }
 
 }  // namespace dvz

@@ -134,6 +134,12 @@ void ViewController::reportMissingCamera(const std::string& testName) {
     runner.discriptionLabel->setText("");
     runner.previewView->removeFromSuperview();
     removeButtons(*runner.ManualViewController->view());
+    // The video tests' badge and the autofocus animation, when the test had placed them.
+    const auto page = runner.ManualViewController->view();
+    for (const std::shared_ptr<UIView>& placed :
+         {std::static_pointer_cast<UIView>(runner.Countlabelinfo), std::static_pointer_cast<UIView>(runner.AutofocusGIF)}) {
+      if (placed && placed->superview() == page) placed->removeFromSuperview();
+    }
     runner.sendMessage(hostMessage(testName, "Fail"));
     runner.TestResult.push_back("M_" + testName + "#Fail");
     runner.ManualViewController->dismissViewControllerAnimated(true);
