@@ -18,10 +18,12 @@ using ::testing::HasSubstr;
 TEST(VideoAutofocusFlashEndToEnd, TheRearVideoTheAutofocusAndTheFlashPassAndTheRunEnds) {
   const int port = DeviceProcess::freePort();
   StationProcess station;
-  ASSERT_TRUE(station.start(port, "M_Camera Rear Video#M_Camera Autofocus#M_Flash Light#G_Overall Grading#"));
+  ASSERT_TRUE(station.start(
+      port, "M_Camera Rear Video#M_Camera Autofocus#M_Flash Light#G_Overall Grading#"));
   DeviceProcess device;
-  ASSERT_TRUE(device.start({"--virtual-time", "--port", std::to_string(port), "--script",
-                            std::string(DEVIZE_SOURCE_DIR) + "/resources/scripts/video-autofocus-flash.txt"}));
+  ASSERT_TRUE(device.start(
+      {"--virtual-time", "--port", std::to_string(port), "--script",
+       std::string(DEVIZE_SOURCE_DIR) + "/resources/scripts/video-autofocus-flash.txt"}));
 
   const auto log = station.finish(std::chrono::milliseconds(30'000));
   ASSERT_TRUE(log) << device.stderrText();
@@ -29,10 +31,10 @@ TEST(VideoAutofocusFlashEndToEnd, TheRearVideoTheAutofocusAndTheFlashPassAndTheR
   EXPECT_TRUE(log->deviceClosed);
   EXPECT_THAT(log->messages,
               ElementsAre(getAllTestsMessage, "*%Hello#Camera Rear Video#Running#%*",
-                          "*%Hello#Camera Rear Video#pass#%*", "*%Hello#Camera Autofocus#Running#%*",
-                          "*%Hello#Camera Autofocus#Pass#%*", "*%Hello#Flash Light#Running#%*",
-                          "*%Hello#Flash Light#pass#%*", "*%Hello#Overall Grading#A#%*",
-                          "*%Hello#AllTestDone#pass#%*"))
+                          "*%Hello#Camera Rear Video#pass#%*",
+                          "*%Hello#Camera Autofocus#Running#%*", "*%Hello#Camera Autofocus#Pass#%*",
+                          "*%Hello#Flash Light#Running#%*", "*%Hello#Flash Light#pass#%*",
+                          "*%Hello#Overall Grading#A#%*", "*%Hello#AllTestDone#pass#%*"))
       << device.stderrText();
   EXPECT_EQ(device.wait(std::chrono::milliseconds(5000)), 0) << device.stderrText();
   // The operator saw the recording, its playback, the code being read and the torch's light.

@@ -32,15 +32,18 @@ double bottomInset(ViewController& runner) {
 std::shared_ptr<AVCaptureDevice> findBackCamera() {
   std::shared_ptr<AVCaptureDevice> camera;
   if (systemVersionAtLeast(10)) {
-    const auto discovery = AVCaptureDeviceDiscoverySession::discoverySessionWithDeviceTypes_mediaType_position(
-        {AVCaptureDeviceTypeBuiltInWideAngleCamera}, AVMediaTypeVideo, AVCaptureDevicePosition::Back);
+    const auto discovery =
+        AVCaptureDeviceDiscoverySession::discoverySessionWithDeviceTypes_mediaType_position(
+            {AVCaptureDeviceTypeBuiltInWideAngleCamera}, AVMediaTypeVideo,
+            AVCaptureDevicePosition::Back);
     for (const auto& device : discovery->devices()) {
       if (device->position() == AVCaptureDevicePosition::Back) camera = device;
     }
     return camera;
   }
   for (const auto& device : AVCaptureDevice::devices()) {
-    if (device->hasMediaType(AVMediaTypeVideo) && device->position() == AVCaptureDevicePosition::Back) {
+    if (device->hasMediaType(AVMediaTypeVideo) &&
+        device->position() == AVCaptureDevicePosition::Back) {
       camera = device;
     }
   }
@@ -88,7 +91,8 @@ void ViewController::startCameraAutofocusTest() {
   const auto page = ManualViewController->view();
   page->addSubview(previewView);
   page->bringSubviewToFront(previewView);
-  auto skip = addSkipButtonToPage("skipAutofocusTestWithSender:", &ViewController::skipAutofocusTestWithSender);
+  auto skip = addSkipButtonToPage("skipAutofocusTestWithSender:",
+                                  &ViewController::skipAutofocusTestWithSender);
   discriptionLabel->setText("Getting the Autofocus result...");
   AutofocusGIF->hidden = true;
   page->addSubview(AutofocusGIF);
@@ -165,7 +169,8 @@ void ViewController::captureOutput_didOutputMetadataObjects_fromConnection(
   const auto& first = metadataObjects.front();
   if (!first || first->type() != AVMetadataObjectTypeQRCode) return;
   AutofocusDetect = true;
-  const auto seen = previewlayer ? previewlayer->transformedMetadataObjectForMetadataObject(first) : first;
+  const auto seen =
+      previewlayer ? previewlayer->transformedMetadataObjectForMetadataObject(first) : first;
   removeAutofocusHintLabels();
   qrcodeframeview->frame = seen->bounds();
   const auto code = std::dynamic_pointer_cast<AVMetadataMachineReadableCodeObject>(first);
@@ -201,10 +206,12 @@ void ViewController::showAutofocusResult() {
     status->image = UIImage::imageNamed("Autofocus_Pass");
     sendMessage(hostMessage(kName, "Pass"));
     TestResult.push_back("M_Camera Autofocus#Pass");
-    afterInAttempt(kPassShownFor, [status](ViewController& runner) { runner.finishAutofocusPass(status); });
+    afterInAttempt(kPassShownFor,
+                   [status](ViewController& runner) { runner.finishAutofocusPass(status); });
   } else {
     status->image = UIImage::imageNamed("Autofocus_fail");
-    afterInAttempt(kFailShownFor, [status](ViewController& runner) { runner.askAutofocusRetry(status); });
+    afterInAttempt(kFailShownFor,
+                   [status](ViewController& runner) { runner.askAutofocusRetry(status); });
   }
 }
 
@@ -220,13 +227,13 @@ void ViewController::askAutofocusRetry(const std::shared_ptr<UIImageView>& statu
   status->hidden = true;
   status->removeFromSuperview();
   ManualViewController->dismissViewControllerAnimated(true);
-  presentViewController(
-      makeRetryAlert(
-          kName, [](ViewController& runner) { runner.restartCurrentTest(); },
-          [](ViewController& runner) {
-            runner.reportManualResultAndContinue(hostMessage(kName, "Fail"), "M_Camera Autofocus#Fail");
-          }),
-      true);
+  presentViewController(makeRetryAlert(
+                            kName, [](ViewController& runner) { runner.restartCurrentTest(); },
+                            [](ViewController& runner) {
+                              runner.reportManualResultAndContinue(hostMessage(kName, "Fail"),
+                                                                   "M_Camera Autofocus#Fail");
+                            }),
+                        true);
 }
 
 void ViewController::skipAutofocusTestWithSender(UIButton& sender) {

@@ -15,7 +15,9 @@ namespace {
 const char* const kName = "Flash Light";
 constexpr Duration kWindow = seconds(4);
 
-void printError(const NSErrorPtr& error) { Console::print(error ? error->localizedDescription : "(null)"); }
+void printError(const NSErrorPtr& error) {
+  Console::print(error ? error->localizedDescription : "(null)");
+}
 
 }  // namespace
 
@@ -23,12 +25,15 @@ void ViewController::startFlashLightTest() {
   presentViewController(ManualViewController, true);
   titlelabelTest->setText(kName);
   const double size = discriptionLabel->font.pointSize();
-  NSAttributedString text("Tap the icon to check ", {UIFont::systemFontOfSize(size), UIColor::blackColor()});
-  text.appendAttributedString(NSAttributedString(kName, {UIFont::boldSystemFontOfSize(size), UIColor::blackColor()}));
+  NSAttributedString text("Tap the icon to check ",
+                          {UIFont::systemFontOfSize(size), UIColor::blackColor()});
+  text.appendAttributedString(
+      NSAttributedString(kName, {UIFont::boldSystemFontOfSize(size), UIColor::blackColor()}));
   discriptionLabel->setAttributedText(text);
 
   auto icon = makeIconButton("flashlightoff");
-  addRunnerAction(*icon, *this, "buttonActionFlashWithSender:", &ViewController::buttonActionFlashWithSender);
+  addRunnerAction(*icon, *this,
+                  "buttonActionFlashWithSender:", &ViewController::buttonActionFlashWithSender);
   auto skip = makeMainSkipButton(icon, kName);
   ManualViewController->view()->addSubview(skip);
   tempUiButton = skip;
@@ -49,14 +54,15 @@ void ViewController::buttonActionFlashWithSender(UIButton& sender) {
       printError(error);
     } else {
       const bool on = torch->torchMode() != AVCaptureTorchMode::On;
-      icon->setImage(UIImage::imageNamed(on ? "flashlighton" : "flashlightoff"), UIControlStateNormal);
+      icon->setImage(UIImage::imageNamed(on ? "flashlighton" : "flashlightoff"),
+                     UIControlStateNormal);
       torch->setTorchMode(on ? AVCaptureTorchMode::On : AVCaptureTorchMode::Off);
       torch->unlockForConfiguration();
     }
   } else {
     bTap = true;
-    auto alert = UIAlertController::alertControllerWithTitle(kName, "Flash is not available in this device",
-                                                             UIAlertControllerStyle::Alert);
+    auto alert = UIAlertController::alertControllerWithTitle(
+        kName, "Flash is not available in this device", UIAlertControllerStyle::Alert);
     alert->addAction(UIAlertAction::actionWithTitle(
         "Next Test", UIAlertActionStyle::Default,
         answerInAttempt([icon](ViewController& runner) { runner.reportFlashNotAvailable(icon); })));
@@ -67,7 +73,8 @@ void ViewController::buttonActionFlashWithSender(UIButton& sender) {
   Console::print(viewWillDisappear ? "true" : "false");
   // The window runs from the first tap wherever the application is: a tap that reached it while
   // it went to the background must still end in the prompt.
-  afterInAttempt(kWindow, [torch, icon](ViewController& runner) { runner.promptFlashVerdict(torch, icon); });
+  afterInAttempt(kWindow,
+                 [torch, icon](ViewController& runner) { runner.promptFlashVerdict(torch, icon); });
 }
 
 void ViewController::promptFlashVerdict(const std::shared_ptr<AVCaptureDevice>& torch,

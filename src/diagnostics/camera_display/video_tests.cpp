@@ -42,7 +42,9 @@ double bottomInset(ViewController& runner) {
   return runner.bottomLayoutGuide().length;
 }
 
-void printError(const NSErrorPtr& error) { Console::print(error ? error->localizedDescription : "(null)"); }
+void printError(const NSErrorPtr& error) {
+  Console::print(error ? error->localizedDescription : "(null)");
+}
 
 void startVideoTest(ViewController& runner, const VideoTest& test) {
   runner.titlelabelTest->setText(test.pageTitle);
@@ -55,8 +57,11 @@ void startVideoTest(ViewController& runner, const VideoTest& test) {
   if (!camera || !microphone) {
     const std::string name = test.name;
     runner.presentCameraDeniedAlert(
-        test.pageTitle, !camera && !microphone ? "Unable to access camera and microphone" : "Unable to access camera",
-        !camera ? (microphone ? "Camera permission is denied." : "Camera and microphone permission is denied.")
+        test.pageTitle,
+        !camera && !microphone ? "Unable to access camera and microphone"
+                               : "Unable to access camera",
+        !camera ? (microphone ? "Camera permission is denied."
+                              : "Camera and microphone permission is denied.")
                 : "Microphone permission is denied.",
         hostMessage(name, "Denied"), "M_" + name + "#Denied");
     return;
@@ -65,13 +70,15 @@ void startVideoTest(ViewController& runner, const VideoTest& test) {
 
   auto skip = runner.makeSkipButton();
   skip->layer().name = test.name;
-  addRunnerAction(*skip, runner, "skipVideoTestWithSender:", &ViewController::skipVideoTestWithSender);
+  addRunnerAction(*skip, runner,
+                  "skipVideoTestWithSender:", &ViewController::skipVideoTestWithSender);
   page->addSubview(skip);
   runner.tempUiButton = skip;
 
   auto start = runner.makeCameraActionButton(true);
   start->tag = test.tag;
-  addRunnerAction(*start, runner, "captureVideoWithSender:", &ViewController::captureVideoWithSender);
+  addRunnerAction(*start, runner,
+                  "captureVideoWithSender:", &ViewController::captureVideoWithSender);
   page->addSubview(start);
   page->bringSubviewToFront(start);
 
@@ -110,7 +117,8 @@ void ViewController::captureVideoWithSender(UIButton& sender) {
   const VideoTest& test = sender.tag == kRearVideo.tag ? kRearVideo : kFrontVideo;
   auto playerPage = std::make_shared<UIViewController>();
   auto player = AVPlayer::player();
-  auto titleLabel = std::make_shared<UILabel>(CGRectMake(0, 0, UIScreen::mainScreen().bounds().width(), 50));
+  auto titleLabel =
+      std::make_shared<UILabel>(CGRectMake(0, 0, UIScreen::mainScreen().bounds().width(), 50));
   titleLabel->setText(test.pageTitle);
 
   if (tempUiButton) {
@@ -125,7 +133,8 @@ void ViewController::captureVideoWithSender(UIButton& sender) {
   // recording fail and be played back as if it were the new one.
   if (outputURL && NSFileManager::defaultManager().fileExistsAtPath(outputURL->path())) {
     NSErrorPtr error;
-    if (!NSFileManager::defaultManager().removeItemAtURL_error(*outputURL, &error)) printError(error);
+    if (!NSFileManager::defaultManager().removeItemAtURL_error(*outputURL, &error))
+      printError(error);
   }
   video_output->startRecordingToOutputFileURL_recordingDelegate(outputURL, self());
   showVideoStatusLabel();
@@ -216,13 +225,15 @@ void ViewController::askVideoVerdict(const std::shared_ptr<AVPlayer>& player,
   playerPage->removeFromParentViewController();
   ManualViewController->dismissViewControllerAnimated(true);
   const std::string promptTitle = titleLabel->text().empty() ? "Camera" : titleLabel->text();
-  presentViewController(makeVerdictAlert(promptTitle, "Is " + cameraWord + " video working?", name), true);
+  presentViewController(makeVerdictAlert(promptTitle, "Is " + cameraWord + " video working?", name),
+                        true);
 }
 
 void ViewController::deactivateVideoAudioSession() {
   NSErrorPtr error;
   if (!AVAudioSession::sharedInstance()->setActive(false, &error)) {
-    Console::print((error ? error->localizedDescription : std::string("(null)")) + "\nvideoAudioSessionError");
+    Console::print((error ? error->localizedDescription : std::string("(null)")) +
+                   "\nvideoAudioSessionError");
   }
 }
 
@@ -237,7 +248,8 @@ void ViewController::deleteRecordedVideo() {
   if (files.removeItemAtURL_error(*url, &error)) {
     Console::print("Video deleted successfully.");
   } else {
-    Console::print("Error deleting video: " + (error ? error->localizedDescription : std::string()));
+    Console::print("Error deleting video: " +
+                   (error ? error->localizedDescription : std::string()));
   }
 }
 
@@ -257,7 +269,8 @@ void ViewController::skipVideoTestWithSender(UIButton& sender) {
   } else {
     const auto outputs = CameraSession->outputs();
     for (const auto& output : outputs) {
-      if (std::dynamic_pointer_cast<AVCaptureStillImageOutput>(output)) CameraSession->removeOutput(output);
+      if (std::dynamic_pointer_cast<AVCaptureStillImageOutput>(output))
+        CameraSession->removeOutput(output);
     }
   }
   removeVideoInputsAndOutput(*this);
@@ -268,7 +281,8 @@ void ViewController::skipVideoTestWithSender(UIButton& sender) {
 
   NSErrorPtr error;
   AVAudioSession& audio = *AVAudioSession::sharedInstance();
-  if (!audio.setCategory(AVAudioSessionCategoryPlayback, &error) || !audio.setActive(false, &error)) {
+  if (!audio.setCategory(AVAudioSessionCategoryPlayback, &error) ||
+      !audio.setActive(false, &error)) {
     printError(error);
   }
   clearStatusLabel(*this);

@@ -70,12 +70,14 @@ std::vector<AVMetadataObjectType> AVCaptureMetadataOutput::availableMetadataObje
   return types;
 }
 
-void AVCaptureMetadataOutput::setMetadataObjectTypes(const std::vector<AVMetadataObjectType>& types) {
+void AVCaptureMetadataOutput::setMetadataObjectTypes(
+    const std::vector<AVMetadataObjectType>& types) {
   const auto available = availableMetadataObjectTypes();
   for (const auto& type : types) {
     if (std::find(available.begin(), available.end(), type) == available.end()) {
-      Console::print("*** -[AVCaptureMetadataOutput setMetadataObjectTypes:] Unsupported type found - "
-                     "use -availableMetadataObjectTypes");
+      Console::print(
+          "*** -[AVCaptureMetadataOutput setMetadataObjectTypes:] Unsupported type found - "
+          "use -availableMetadataObjectTypes");
       return;
     }
   }
@@ -110,14 +112,16 @@ void AVCaptureMetadataOutput::look() {
                                        static_cast<double>(code.top) / kCameraFrameHeight,
                                        static_cast<double>(code.width) / kCameraFrameWidth,
                                        static_cast<double>(code.height) / kCameraFrameHeight);
-      objects.push_back(std::make_shared<AVMetadataMachineReadableCodeObject>(*type, bounds, code.text));
+      objects.push_back(
+          std::make_shared<AVMetadataMachineReadableCodeObject>(*type, bounds, code.text));
     }
   }
   sessionDidStartRunning();  // the next look
   if (objects.empty() && !reported_) return;
   reported_ = !objects.empty();
   if (auto listener = delegate_.lock()) {
-    listener->captureOutput_didOutputMetadataObjects_fromConnection(*this, objects, connection.get());
+    listener->captureOutput_didOutputMetadataObjects_fromConnection(*this, objects,
+                                                                    connection.get());
   }
 }
 

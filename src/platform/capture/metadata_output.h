@@ -22,7 +22,8 @@ inline const AVMetadataObjectType AVMetadataObjectTypeCode128Code = "org.iso.Cod
 // each axis) until a preview layer transforms the object into its own coordinates.
 class AVMetadataObject {
  public:
-  AVMetadataObject(AVMetadataObjectType type, CGRect bounds) : type_(std::move(type)), bounds_(bounds) {}
+  AVMetadataObject(AVMetadataObjectType type, CGRect bounds)
+      : type_(std::move(type)), bounds_(bounds) {}
   virtual ~AVMetadataObject() = default;
   const AVMetadataObjectType& type() const { return type_; }
   CGRect bounds() const { return bounds_; }
@@ -58,8 +59,8 @@ class AVCaptureMetadataOutput : public AVCaptureOutput,
   ~AVCaptureMetadataOutput() override;
 
   // Reports go to `delegate`, on the main queue (the only queue the device delivers on).
-  void setMetadataObjectsDelegate_queue(std::weak_ptr<AVCaptureMetadataOutputObjectsDelegate> delegate,
-                                        MainQueue& queue);
+  void setMetadataObjectsDelegate_queue(
+      std::weak_ptr<AVCaptureMetadataOutputObjectsDelegate> delegate, MainQueue& queue);
   std::vector<AVMetadataObjectType> availableMetadataObjectTypes();
   const std::vector<AVMetadataObjectType>& metadataObjectTypes() const { return types_; }
   void setMetadataObjectTypes(const std::vector<AVMetadataObjectType>& types);

@@ -18,7 +18,8 @@ class AVCaptureMetadataOutputObjectsDelegate {
   // The codes in the latest frame, each of a type the output was asked for; an empty list once
   // the codes seen before are gone.
   virtual void captureOutput_didOutputMetadataObjects_fromConnection(
-      AVCaptureOutput& /*output*/, const std::vector<std::shared_ptr<AVMetadataObject>>& /*metadataObjects*/,
+      AVCaptureOutput& /*output*/,
+      const std::vector<std::shared_ptr<AVMetadataObject>>& /*metadataObjects*/,
       AVCaptureConnection* /*connection*/) {}
 };
 

@@ -37,7 +37,8 @@ std::vector<RgbImage> filmedFrames(const AVCaptureDevice& camera, TimePoint star
   std::vector<RgbImage> frames;
   frames.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    frames.push_back(cameraFrame(camera, start + Duration(std::int64_t{i} * 1'000'000 / kMovieFramesPerSecond)));
+    frames.push_back(
+        cameraFrame(camera, start + Duration(std::int64_t{i} * 1'000'000 / kMovieFramesPerSecond)));
   }
   return frames;
 }
@@ -49,7 +50,8 @@ std::shared_ptr<NSURL> AVCaptureMovieFileOutput::outputFileURL() const {
 }
 
 void AVCaptureMovieFileOutput::startRecordingToOutputFileURL_recordingDelegate(
-    const std::shared_ptr<NSURL>& url, std::weak_ptr<AVCaptureFileOutputRecordingDelegate> delegate) {
+    const std::shared_ptr<NSURL>& url,
+    std::weak_ptr<AVCaptureFileOutputRecordingDelegate> delegate) {
   if (isRecording() || !url) return;
   const auto owner = session();
   const auto video = connectionWithMediaType(AVMediaTypeVideo);
@@ -57,9 +59,11 @@ void AVCaptureMovieFileOutput::startRecordingToOutputFileURL_recordingDelegate(
   if (!owner || !owner->isRunning()) {
     refusal = recordingError(AVErrorSessionNotRunning, "Cannot Record");
   } else if (!video) {
-    refusal = recordingError(AVErrorNoActiveVideoConnection, "No active and enabled video connection");
+    refusal =
+        recordingError(AVErrorNoActiveVideoConnection, "No active and enabled video connection");
   } else if (!url->isFileURL() || fileExists(url->path())) {
-    refusal = recordingError(AVErrorFileAlreadyExists, "Cannot Record: a file already exists at " + url->path());
+    refusal = recordingError(AVErrorFileAlreadyExists,
+                             "Cannot Record: a file already exists at " + url->path());
   }
   if (refusal) {
     finish(url, std::move(delegate), {}, refusal);
@@ -134,7 +138,8 @@ std::vector<std::string> cameraActivityLines() {
   std::vector<std::string> lines;
   const CaptureHardware& hardware = simulatedHardware<CaptureHardware>();
   for (const MovieRecording& recording : hardware.movieRecordings) {
-    if (!recording.end) lines.push_back("recording " + fileName(recording.path) + " from " + recording.camera);
+    if (!recording.end)
+      lines.push_back("recording " + fileName(recording.path) + " from " + recording.camera);
   }
   return lines;
 }

@@ -47,7 +47,8 @@ class AVCaptureMovieFileOutput : public AVCaptureOutput,
     TimePoint start{};
     std::size_t logIndex = 0;
   };
-  void finish(std::shared_ptr<NSURL> url, std::weak_ptr<AVCaptureFileOutputRecordingDelegate> delegate,
+  void finish(std::shared_ptr<NSURL> url,
+              std::weak_ptr<AVCaptureFileOutputRecordingDelegate> delegate,
               std::vector<std::shared_ptr<AVCaptureConnection>> connections, NSErrorPtr error);
 
   std::optional<Recording> recording_;

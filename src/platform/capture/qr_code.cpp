@@ -1,11 +1,11 @@
 #include "platform/capture/qr_code.h"
 
+#include <qrencode.h>
+#include <zbar.h>
+
 #include <algorithm>
 #include <climits>
 #include <memory>
-
-#include <qrencode.h>
-#include <zbar.h>
 
 namespace dvz {
 namespace {
@@ -39,7 +39,8 @@ std::optional<HeldUpPicture> qrCodePicture(const std::string& text) {
   if (!code) return std::nullopt;
   HeldUpPicture picture;
   picture.size = code->width;
-  const std::size_t count = static_cast<std::size_t>(code->width) * static_cast<std::size_t>(code->width);
+  const std::size_t count =
+      static_cast<std::size_t>(code->width) * static_cast<std::size_t>(code->width);
   picture.modules.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     // The encoder's lowest bit is a dark module; the picture keeps 0 for black.
@@ -51,10 +52,12 @@ std::optional<HeldUpPicture> qrCodePicture(const std::string& text) {
 std::vector<FoundCode> readCodes(const RgbImage& frame) {
   std::vector<FoundCode> found;
   if (frame.width <= 0 || frame.height <= 0 ||
-      frame.rgb.size() != static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 3) {
+      frame.rgb.size() !=
+          static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 3) {
     return found;
   }
-  std::vector<unsigned char> grey(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+  std::vector<unsigned char> grey(static_cast<std::size_t>(frame.width) *
+                                  static_cast<std::size_t>(frame.height));
   for (std::size_t i = 0; i < grey.size(); ++i) {
     const std::uint8_t* p = frame.rgb.data() + i * 3;
     grey[i] = static_cast<unsigned char>((p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000);
@@ -64,15 +67,16 @@ std::vector<FoundCode> readCodes(const RgbImage& frame) {
   zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 1);
   // The code's bytes as they are: the decoder would otherwise guess at their character set.
   zbar::zbar_image_scanner_set_config(scanner.get(), zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_BINARY, 1);
-  std::unique_ptr<zbar::zbar_image_t, void (*)(zbar::zbar_image_t*)> image(zbar::zbar_image_create(),
-                                                                            zbar::zbar_image_destroy);
+  std::unique_ptr<zbar::zbar_image_t, void (*)(zbar::zbar_image_t*)> image(
+      zbar::zbar_image_create(), zbar::zbar_image_destroy);
   zbar::zbar_image_set_format(image.get(), zbar_fourcc('Y', '8', '0', '0'));
-  zbar::zbar_image_set_size(image.get(), static_cast<unsigned>(frame.width), static_cast<unsigned>(frame.height));
+  zbar::zbar_image_set_size(image.get(), static_cast<unsigned>(frame.width),
+                            static_cast<unsigned>(frame.height));
   zbar::zbar_image_set_data(image.get(), grey.data(), grey.size(), nullptr);
   if (zbar::zbar_scan_image(scanner.get(), image.get()) <= 0) return found;
 
-  for (const zbar::zbar_symbol_t* symbol = zbar::zbar_image_first_symbol(image.get()); symbol != nullptr;
-       symbol = zbar::zbar_symbol_next(symbol)) {
+  for (const zbar::zbar_symbol_t* symbol = zbar::zbar_image_first_symbol(image.get());
+       symbol != nullptr; symbol = zbar::zbar_symbol_next(symbol)) {
     FoundCode code;
     code.kind = zbar::zbar_get_symbol_name(zbar::zbar_symbol_get_type(symbol));
     const char* data = zbar::zbar_symbol_get_data(symbol);

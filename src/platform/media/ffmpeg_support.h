@@ -82,7 +82,8 @@ inline bool openDecodedStream(const std::string& path, AVMediaType media, const 
   out.index = av_find_best_stream(out.input.context, media, -1, -1, &codec, 0);
   if (out.index < 0 || codec == nullptr) return fail(error, path + " holds no " + what);
   out.decoder.context = avcodec_alloc_context3(codec);
-  avcodec_parameters_to_context(out.decoder.context, out.input.context->streams[out.index]->codecpar);
+  avcodec_parameters_to_context(out.decoder.context,
+                                out.input.context->streams[out.index]->codecpar);
   if ((status = avcodec_open2(out.decoder.context, codec, nullptr)) < 0) {
     return fail(error, "cannot decode " + path + ": " + describe(status));
   }
@@ -90,7 +91,8 @@ inline bool openDecodedStream(const std::string& path, AVMediaType media, const 
 }
 
 // Decodes the stream to its end, handing each frame to `each` (the frame is reused afterwards).
-inline void decodeEveryFrame(DecodedStream& stream, const std::function<void(AVFrame& frame)>& each) {
+inline void decodeEveryFrame(DecodedStream& stream,
+                             const std::function<void(AVFrame& frame)>& each) {
   Packet packet;
   Frame frame;
   auto drain = [&]() {
@@ -126,7 +128,7 @@ inline AVSampleFormat pickSampleFormat(const AVCodec& codec) {
 
 // Fills `count` samples of every channel of `frame` from `source`.
 inline void fillFrame(AVFrame& frame, AVSampleFormat format, int channels, const float* source,
-               int count) {
+                      int count) {
   const bool planar = av_sample_fmt_is_planar(format) != 0;
   for (int c = 0; c < channels; ++c) {
     for (int i = 0; i < count; ++i) {
@@ -135,7 +137,9 @@ inline void fillFrame(AVFrame& frame, AVSampleFormat format, int channels, const
       std::uint8_t* plane = frame.data[planar ? c : 0];
       switch (format) {
         case AV_SAMPLE_FMT_FLT:
-        case AV_SAMPLE_FMT_FLTP: reinterpret_cast<float*>(plane)[at] = v; break;
+        case AV_SAMPLE_FMT_FLTP:
+          reinterpret_cast<float*>(plane)[at] = v;
+          break;
         case AV_SAMPLE_FMT_S16:
         case AV_SAMPLE_FMT_S16P:
           reinterpret_cast<std::int16_t*>(plane)[at] = static_cast<std::int16_t>(v * 32767.0f);

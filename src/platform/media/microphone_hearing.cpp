@@ -34,9 +34,8 @@ void addSpeakerSound(const AudioHardware& audio, TimePoint from, int rate, PcmSo
 
 void addVoice(PcmSound& out) {
   for (std::size_t i = 0; i < out.samples.size(); ++i) {
-    out.samples[i] += static_cast<float>(
-        0.4 * std::sin(2 * std::numbers::pi * kHeadsetVoiceHz * static_cast<double>(i) /
-                       out.sampleRate));
+    out.samples[i] += static_cast<float>(0.4 * std::sin(2 * std::numbers::pi * kHeadsetVoiceHz *
+                                                        static_cast<double>(i) / out.sampleRate));
   }
 }
 
@@ -59,8 +58,9 @@ PcmSound soundHeard(const AVAudioSessionPort& port, const std::string& source, T
   const AudioHardware& audio = simulatedHardware<AudioHardware>();
   PcmSound sound;
   sound.sampleRate = sampleRate;
-  sound.samples.assign(static_cast<std::size_t>(std::max<std::int64_t>(0, samplesBetween(from, to, sampleRate))),
-                       0.0f);
+  sound.samples.assign(
+      static_cast<std::size_t>(std::max<std::int64_t>(0, samplesBetween(from, to, sampleRate))),
+      0.0f);
   const bool permitted = AVAudioSession::sharedInstance()->recordPermission() ==
                          AVAudioSessionRecordPermission::Granted;
   if (!permitted) return sound;

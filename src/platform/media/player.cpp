@@ -96,7 +96,8 @@ std::string AVPlayerLayer::renderLine() const {
   const auto item = player_ ? player_->currentItem() : nullptr;
   if (!item || !item->url()) return "(no video)";
   const std::string file = fileName(item->url()->path());
-  if (item->status() != AVPlayerItemStatus::ReadyToPlay) return "(video: " + file + " cannot be played)";
+  if (item->status() != AVPlayerItemStatus::ReadyToPlay)
+    return "(video: " + file + " cannot be played)";
   return "(video: " + file + (player_->rate() > 0 ? " playing)" : " paused)");
 }
 

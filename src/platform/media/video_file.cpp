@@ -43,8 +43,10 @@ void rgbToYuv420(const RgbImage& image, AVFrame& frame) {
       r /= 4;
       g /= 4;
       b /= 4;
-      frame.data[1][y * frame.linesize[1] + x] = clampByte(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
-      frame.data[2][y * frame.linesize[2] + x] = clampByte(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
+      frame.data[1][y * frame.linesize[1] + x] =
+          clampByte(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
+      frame.data[2][y * frame.linesize[2] + x] =
+          clampByte(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
     }
   }
 }
@@ -53,14 +55,17 @@ RgbImage yuv420ToRgb(const AVFrame& frame) {
   RgbImage image;
   image.width = frame.width;
   image.height = frame.height;
-  image.rgb.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 3);
+  image.rgb.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) *
+                   3);
   for (int y = 0; y < frame.height; ++y) {
     for (int x = 0; x < frame.width; ++x) {
       const int c = frame.data[0][y * frame.linesize[0] + x] - 16;
       const int d = frame.data[1][(y / 2) * frame.linesize[1] + x / 2] - 128;
       const int e = frame.data[2][(y / 2) * frame.linesize[2] + x / 2] - 128;
-      std::uint8_t* out = image.rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
-                                              static_cast<std::size_t>(x)) * 3;
+      std::uint8_t* out =
+          image.rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                              static_cast<std::size_t>(x)) *
+                                 3;
       out[0] = clampByte((298 * c + 409 * e + 128) >> 8);
       out[1] = clampByte((298 * c - 100 * d - 208 * e + 128) >> 8);
       out[2] = clampByte((298 * c + 516 * d + 128) >> 8);
@@ -98,7 +103,8 @@ bool openVideoStream(AVFormatContext& format, const RgbImage& first, int fps, St
   return true;
 }
 
-bool openSoundStream(AVFormatContext& format, const PcmSound& sound, Stream& out, std::string* error) {
+bool openSoundStream(AVFormatContext& format, const PcmSound& sound, Stream& out,
+                     std::string* error) {
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
   if (codec == nullptr) return fail(error, "no AAC encoder");
   out.codec.context = avcodec_alloc_context3(codec);
@@ -127,12 +133,14 @@ bool writeFrames(AVFormatContext& format, Stream& video, const std::vector<RgbIm
   frame.frame->format = c.pix_fmt;
   frame.frame->width = c.width;
   frame.frame->height = c.height;
-  if (const int status = av_frame_get_buffer(frame.frame, 0); status < 0) return fail(error, describe(status));
+  if (const int status = av_frame_get_buffer(frame.frame, 0); status < 0)
+    return fail(error, describe(status));
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (frames[i].width != c.width || frames[i].height != c.height) {
       return fail(error, "the frames differ in size");
     }
-    if (const int status = av_frame_make_writable(frame.frame); status < 0) return fail(error, describe(status));
+    if (const int status = av_frame_make_writable(frame.frame); status < 0)
+      return fail(error, describe(status));
     rgbToYuv420(frames[i], *frame.frame);
     frame.frame->pts = static_cast<std::int64_t>(i);
     if (const int status = encodeAndWrite(c, format, *video.stream, frame.frame, 1); status < 0) {
@@ -153,11 +161,14 @@ bool writeSound(AVFormatContext& format, Stream& audio, const PcmSound& sound, s
   frame.frame->sample_rate = c.sample_rate;
   av_channel_layout_copy(&frame.frame->ch_layout, &c.ch_layout);
   frame.frame->nb_samples = frameSize;
-  if (const int status = av_frame_get_buffer(frame.frame, 0); status < 0) return fail(error, describe(status));
+  if (const int status = av_frame_get_buffer(frame.frame, 0); status < 0)
+    return fail(error, describe(status));
   std::vector<float> chunk(static_cast<std::size_t>(frameSize));
   for (std::size_t at = 0; at < sound.samples.size(); at += static_cast<std::size_t>(frameSize)) {
-    const auto count = std::min<std::size_t>(static_cast<std::size_t>(frameSize), sound.samples.size() - at);
-    if (const int status = av_frame_make_writable(frame.frame); status < 0) return fail(error, describe(status));
+    const auto count =
+        std::min<std::size_t>(static_cast<std::size_t>(frameSize), sound.samples.size() - at);
+    if (const int status = av_frame_make_writable(frame.frame); status < 0)
+      return fail(error, describe(status));
     std::fill(chunk.begin(), chunk.end(), 0.0f);
     std::copy_n(sound.samples.begin() + static_cast<std::ptrdiff_t>(at), count, chunk.begin());
     // Whole frames only: the last is padded with silence.

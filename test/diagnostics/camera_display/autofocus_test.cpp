@@ -6,9 +6,9 @@
 #include "platform/capture/capture_session.h"
 #include "platform/capture/metadata_output.h"
 #include "platform/capture/preview_layer.h"
+#include "platform/device/simulated_device.h"
 #include "platform/foundation/console.h"
 #include "platform/media/audio_hardware.h"
-#include "platform/device/simulated_device.h"
 #include "platform/ui/uikit.h"
 
 namespace dvz::apptest {
@@ -27,10 +27,13 @@ class AutofocusTest : public CameraTestFixture {
   }
   // Lets time pass until `ms` after the test's start.
   void advanceTo(std::int64_t ms) {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(MainQueue::main().now() - started_);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(MainQueue::main().now() - started_);
     advance(ms - elapsed.count());
   }
-  bool screenShows(const std::string& text) const { return screen().find(text) != std::string::npos; }
+  bool screenShows(const std::string& text) const {
+    return screen().find(text) != std::string::npos;
+  }
   std::string statusImage() const {
     for (const auto& view : page()->view()->subviews()) {
       auto imageView = std::dynamic_pointer_cast<UIImageView>(view);
@@ -57,9 +60,11 @@ TEST_F(AutofocusTest, TheScanningPageShowsTheBackCameraTheHintAndSkip) {
   EXPECT_TRUE(runner->AutofocusGIF->hidden);
   EXPECT_TRUE(runner->AutofocusSession->isRunning());
   ASSERT_EQ(runner->AutofocusSession->outputs().size(), 1u);
-  auto reader = std::dynamic_pointer_cast<AVCaptureMetadataOutput>(runner->AutofocusSession->outputs()[0]);
+  auto reader =
+      std::dynamic_pointer_cast<AVCaptureMetadataOutput>(runner->AutofocusSession->outputs()[0]);
   ASSERT_NE(reader, nullptr);
-  EXPECT_EQ(reader->metadataObjectTypes(), std::vector<AVMetadataObjectType>{AVMetadataObjectTypeQRCode});
+  EXPECT_EQ(reader->metadataObjectTypes(),
+            std::vector<AVMetadataObjectType>{AVMetadataObjectTypeQRCode});
   EXPECT_EQ(runner->qrcodeframeview->frame, CGRectZero);
 }
 
@@ -164,7 +169,9 @@ TEST_P(NoCode, ShowsTheFailImageThenAsksWhetherToRetry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NoCode, ::testing::Values(RetryAnswer::Yes, RetryAnswer::No),
-                         [](const auto& p) { return std::string(p.param == RetryAnswer::Yes ? "Yes" : "No"); });
+                         [](const auto& p) {
+                           return std::string(p.param == RetryAnswer::Yes ? "Yes" : "No");
+                         });
 
 // The code taken away before the scan stops: the empty report clears the reading, and the run
 // fails, as the reader's latest report decides.
@@ -203,7 +210,8 @@ TEST_F(AutofocusTest, SkipCancelsTheWindow) {
   advanceTo(5000);
   op("tap \"Skip\"");
   EXPECT_EQ(records(), std::vector<std::string>{"M_Camera Autofocus#Skip"});
-  EXPECT_EQ(messages(), (std::vector<std::string>{msg(kName, "Skip"), msg("Flash Light", "Running")}));
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{msg(kName, "Skip"), msg("Flash Light", "Running")}));
   EXPECT_FALSE(runner->AutofocusSession->isRunning());
   EXPECT_TRUE(runner->AutofocusSession->inputs().empty());
   EXPECT_TRUE(runner->AutofocusSession->outputs().empty());
@@ -248,13 +256,24 @@ TEST_F(AutofocusTest, NoBackCameraFailsOnceAndLeavesAClearPage) {
   EXPECT_EQ(records(), std::vector<std::string>{"M_Camera Autofocus#Fail"});
 }
 
+// Before system 10 the camera is the last back camera of the device list.
+TEST_F(AutofocusTest, BeforeSystemTenTheLastBackCameraOfTheDeviceListReadsTheCode) {
+  useDevice("iPhone8,1", "9.3");
+  start();
+  EXPECT_TRUE(screenShows("(live preview: Back Ultra Wide Camera)")) << screen();
+  op("show qr \"old system\"");
+  advanceTo(10000);
+  EXPECT_EQ(statusImage(), "Autofocus_Pass");
+}
+
 // A camera whose input cannot be made: nothing offers the QR type, so none is asked for, and the
 // window runs to the fail image and the question.
 TEST_F(AutofocusTest, ACameraWithoutInputRunsTheWindowToTheRetryQuestion) {
   cameras().cameras[1].inputFault = "Cannot use this camera";
   start();
   EXPECT_TRUE(Console::contains("Cannot use this camera"));
-  auto reader = std::dynamic_pointer_cast<AVCaptureMetadataOutput>(runner->AutofocusSession->outputs().at(0));
+  auto reader =
+      std::dynamic_pointer_cast<AVCaptureMetadataOutput>(runner->AutofocusSession->outputs().at(0));
   ASSERT_NE(reader, nullptr);
   EXPECT_TRUE(reader->metadataObjectTypes().empty());
   op("show qr \"unseen\"");

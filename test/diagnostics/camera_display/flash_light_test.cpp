@@ -19,7 +19,8 @@ class FlashLightTest : public CameraTestFixture {
   std::shared_ptr<UIButton> icon() const {
     for (const auto& view : page()->view()->subviews()) {
       auto button = std::dynamic_pointer_cast<UIButton>(view);
-      if (button && !button->hidden && !std::dynamic_pointer_cast<ViewController::MyMainSkipButton>(button)) {
+      if (button && !button->hidden &&
+          !std::dynamic_pointer_cast<ViewController::MyMainSkipButton>(button)) {
         return button;
       }
     }

@@ -29,7 +29,8 @@ struct VideoTest {
 };
 
 const VideoTest kVideoTests[] = {
-    {"Camera Front Video", "Camera (Front Video)", "Is front camera video working?", "Front Camera"},
+    {"Camera Front Video", "Camera (Front Video)", "Is front camera video working?",
+     "Front Camera"},
     {"Camera Rear Video", "Camera (Rear Video)", "Is rear camera video working?", "Back Camera"},
 };
 
@@ -47,7 +48,9 @@ class VideoCameraTest : public CameraTestFixture {
   void startTest(const VideoTest& test, const std::string& rest = "G_Overall Grading#") {
     ASSERT_TRUE(startManual("M_" + std::string(test.name) + "#" + rest));
   }
-  bool screenShows(const std::string& text) const { return screen().find(text) != std::string::npos; }
+  bool screenShows(const std::string& text) const {
+    return screen().find(text) != std::string::npos;
+  }
   std::vector<std::string> audioCallsSince(std::size_t from) {
     return {audio().calls.begin() + static_cast<std::ptrdiff_t>(from), audio().calls.end()};
   }
@@ -69,13 +72,15 @@ TEST_P(EachVideoTest, RecordsFiveSecondsPlaysThemBackAndAsksAtTenAndAHalfSeconds
   EXPECT_EQ(runner->CameraSession->outputs(),
             (std::vector<std::shared_ptr<AVCaptureOutput>>{runner->video_output}));
   EXPECT_EQ(runner->CameraSession->sessionPreset, AVCaptureSessionPresetHigh);
-  EXPECT_EQ(runner->video_output->connectionWithMediaType(AVMediaTypeVideo)->preferredVideoStabilizationMode,
+  EXPECT_EQ(runner->video_output->connectionWithMediaType(AVMediaTypeVideo)
+                ->preferredVideoStabilizationMode,
             AVCaptureVideoStabilizationMode::Auto);
 
   op("tap \"Start\"");
   EXPECT_TRUE(pageButtons().empty());
   EXPECT_TRUE(screenShows("Recording...")) << screen();
-  EXPECT_TRUE(screenShows(std::string("~ recording cam_video.mp4 from ") + test.cameraName + " ~")) << screen();
+  EXPECT_TRUE(screenShows(std::string("~ recording cam_video.mp4 from ") + test.cameraName + " ~"))
+      << screen();
   EXPECT_TRUE(fileExists(clipPath()));
 
   advance(4999);
@@ -87,7 +92,8 @@ TEST_P(EachVideoTest, RecordsFiveSecondsPlaysThemBackAndAsksAtTenAndAHalfSeconds
   EXPECT_TRUE(screenShows("(video: cam_video.mp4 playing)")) << screen();
   EXPECT_TRUE(screenShows("~ playing cam_video.mp4 ~")) << screen();
   EXPECT_FALSE(screenShows("~ recording")) << screen();
-  EXPECT_EQ(audioCallsSince(callsBefore), std::vector<std::string>{"setCategory " + AVAudioSessionCategoryPlayback});
+  EXPECT_EQ(audioCallsSince(callsBefore),
+            std::vector<std::string>{"setCategory " + AVAudioSessionCategoryPlayback});
   // The session gave its data up: stopped, without the microphone and the movie output.
   EXPECT_FALSE(runner->CameraSession->isRunning());
   EXPECT_TRUE(runner->CameraSession->inputs().empty());
@@ -159,10 +165,12 @@ TEST_P(EachVideoTest, SkipBeforeStartRecordsThenSendsAndWritesNoFile) {
   const std::size_t callsBefore = audio().calls.size();
   op("tap \"Skip\"");
   EXPECT_EQ(records(), std::vector<std::string>{"M_" + std::string(test.name) + "#Skip"});
-  EXPECT_EQ(messages(), (std::vector<std::string>{msg(test.name, "Skip"), msg("Camera Front", "Running")}));
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{msg(test.name, "Skip"), msg("Camera Front", "Running")}));
   EXPECT_FALSE(fileExists(clipPath()));
   EXPECT_EQ(audioCallsSince(callsBefore),
-            (std::vector<std::string>{"setCategory " + AVAudioSessionCategoryPlayback, "setActive false"}));
+            (std::vector<std::string>{"setCategory " + AVAudioSessionCategoryPlayback,
+                                      "setActive false"}));
   // The next test's page has its own buttons only; the session holds the photo test's camera.
   EXPECT_EQ(title(), "Camera (Front)");
   EXPECT_EQ(pageButtons(), (std::vector<std::string>{"Skip", "Capture"}));
@@ -190,7 +198,9 @@ TEST_P(EachVideoTest, RetryShowsThePreviewAgainAndRecordsANewClipUnderTheSameNam
   EXPECT_EQ(records(), std::vector<std::string>{"M_" + std::string(test.name) + "#Fail"});
 }
 
-std::string videoName(const ::testing::TestParamInfo<VideoTest>& p) { return caseName(p.param.name); }
+std::string videoName(const ::testing::TestParamInfo<VideoTest>& p) {
+  return caseName(p.param.name);
+}
 
 INSTANTIATE_TEST_SUITE_P(FrontAndRear, EachVideoTest, ::testing::ValuesIn(kVideoTests), videoName);
 
@@ -209,7 +219,8 @@ const AccessCase kRefusals[] = {
     {"both_refused", false, false, "Unable to access camera and microphone",
      "Camera and microphone permission is denied."},
     {"camera_refused", false, true, "Unable to access camera", "Camera permission is denied."},
-    {"microphone_refused", true, false, "Unable to access camera", "Microphone permission is denied."},
+    {"microphone_refused", true, false, "Unable to access camera",
+     "Microphone permission is denied."},
 };
 
 class RefusedAccess : public VideoCameraTest,
@@ -241,8 +252,22 @@ std::string refusalName(const ::testing::TestParamInfo<RefusedAccess::ParamType>
 }
 
 INSTANTIATE_TEST_SUITE_P(AccessTable, RefusedAccess,
-                         ::testing::Combine(::testing::ValuesIn(kVideoTests), ::testing::ValuesIn(kRefusals)),
+                         ::testing::Combine(::testing::ValuesIn(kVideoTests),
+                                            ::testing::ValuesIn(kRefusals)),
                          refusalName);
+
+// Before system 10 the device list gives the camera; each test still takes its own position.
+TEST_P(EachVideoTest, BeforeSystemTenTheDeviceListGivesTheCameraOfTheTestsPosition) {
+  const VideoTest& test = GetParam();
+  useDevice("iPhone8,1", "9.3");
+  cameras().cameras.pop_back();  // a phone of those years has no ultra-wide camera
+  startTest(test);
+  EXPECT_TRUE(screenShows(std::string("(live preview: ") + test.cameraName + ")")) << screen();
+  op("tap \"Start\"");
+  advance(5000);
+  ASSERT_NE(runner->playerItem, nullptr);
+  EXPECT_EQ(runner->playerItem->frameCount(), 5 * kMovieFramesPerSecond);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Mends.
@@ -276,9 +301,12 @@ TEST_F(VideoCameraTest, AMissingCameraFailsOnceAndLeavesNoStaleControls) {
 
 // Failures of the audio session and of the recording are printed; the capture keeps its times.
 TEST_F(VideoCameraTest, AudioSessionAndRecordingFailuresArePrintedAndThePromptStillComes) {
-  audio().categoryError = NSError{NSOSStatusErrorDomain, 1, "The audio session refused the category."};
-  audio().deactivateError = NSError{NSOSStatusErrorDomain, 1, "The audio session could not be deactivated."};
-  cameras().cameras[1].inputFault = "Cannot use this camera";  // the back camera: no video to record
+  audio().categoryError =
+      NSError{NSOSStatusErrorDomain, 1, "The audio session refused the category."};
+  audio().deactivateError =
+      NSError{NSOSStatusErrorDomain, 1, "The audio session could not be deactivated."};
+  cameras().cameras[1].inputFault =
+      "Cannot use this camera";  // the back camera: no video to record
   startTest(kVideoTests[1]);
   op("tap \"Start\"");
   advance(1);
@@ -291,7 +319,8 @@ TEST_F(VideoCameraTest, AudioSessionAndRecordingFailuresArePrintedAndThePromptSt
   EXPECT_EQ(frontAlert()->message, "Is rear camera video working?");
   EXPECT_TRUE(Console::contains("Video file not found at the specified URL."));
   advance(200);
-  EXPECT_TRUE(Console::contains("The audio session could not be deactivated.\nvideoAudioSessionError"));
+  EXPECT_TRUE(
+      Console::contains("The audio session could not be deactivated.\nvideoAudioSessionError"));
 }
 
 }  // namespace

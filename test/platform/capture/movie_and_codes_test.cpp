@@ -36,7 +36,8 @@ class MovieAndCodesTest : public ServicesTest,
   MovieAndCodesTest() {
     cameras().cameraStatus = AVAuthorizationStatus::Authorized;
     simulatedHardware<AudioHardware>().recordPermission = AVAudioSessionRecordPermission::Granted;
-    path = testing::TempDir() + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".mp4";
+    path = testing::TempDir() + "/" +
+           testing::UnitTest::GetInstance()->current_test_info()->name() + ".mp4";
     std::filesystem::remove(path);
   }
   ~MovieAndCodesTest() override { std::filesystem::remove(path); }
@@ -46,7 +47,8 @@ class MovieAndCodesTest : public ServicesTest,
 
   // A session with `camera` (and the microphone when asked) and `output`, running.
   std::shared_ptr<AVCaptureSession> sessionWith(const std::shared_ptr<AVCaptureOutput>& output,
-                                                bool microphone, const AVMediaType& cameraMedia = AVMediaTypeVideo) {
+                                                bool microphone,
+                                                const AVMediaType& cameraMedia = AVMediaTypeVideo) {
     auto session = std::make_shared<AVCaptureSession>();
     for (const auto& media : {cameraMedia, AVMediaTypeAudio}) {
       if (media == AVMediaTypeAudio && !microphone) continue;
@@ -63,7 +65,8 @@ class MovieAndCodesTest : public ServicesTest,
 
   // The delegates' side: what the outputs reported.
   void captureOutput_didFinishRecordingToOutputFileAtURL_fromConnections_error(
-      AVCaptureOutput&, const NSURL& url, const std::vector<std::shared_ptr<AVCaptureConnection>>& connections,
+      AVCaptureOutput&, const NSURL& url,
+      const std::vector<std::shared_ptr<AVCaptureConnection>>& connections,
       const NSErrorPtr& error) override {
     finished.push_back({url.path(), connections.size(), error ? error->localizedDescription : ""});
   }
@@ -113,13 +116,17 @@ TEST_F(MovieAndCodesTest, ATorchWhoseLockFailsSaysWhyAndStaysAsItIs) {
 // ---------------------------------------------------------------------------------------------
 // The movie-file output.
 
-TEST_F(MovieAndCodesTest, ARecordingWritesARealMovieOfTheCameraAndTheMicrophoneWhenTheSessionStops) {
+TEST_F(MovieAndCodesTest,
+       ARecordingWritesARealMovieOfTheCameraAndTheMicrophoneWhenTheSessionStops) {
   auto output = std::make_shared<AVCaptureMovieFileOutput>();
   auto session = sessionWith(output, true);
   output->startRecordingToOutputFileURL_recordingDelegate(NSURL::fileURLWithPath(path), self());
   EXPECT_TRUE(output->isRecording());
   EXPECT_TRUE(std::filesystem::exists(path));
-  EXPECT_EQ(cameraActivityLines(), std::vector<std::string>{"recording " + std::filesystem::path(path).filename().string() + " from Back Camera"});
+  EXPECT_EQ(
+      cameraActivityLines(),
+      std::vector<std::string>{"recording " + std::filesystem::path(path).filename().string() +
+                               " from Back Camera"});
   // What the loudspeaker plays the microphone hears.
   AVAudioSession::sharedInstance()->setCategory(AVAudioSessionCategoryPlayback);
   NSErrorPtr error;
@@ -148,7 +155,8 @@ TEST_F(MovieAndCodesTest, ARecordingWritesARealMovieOfTheCameraAndTheMicrophoneW
   for (std::size_t bar = 0; bar < testCardBars().size(); ++bar) {
     SCOPED_TRACE("bar " + std::to_string(bar));
     const std::uint8_t* seen = movie->firstFrame.pixel(static_cast<int>(bar) * 80 + 40, 60);
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen[c], testCardBars()[bar][static_cast<std::size_t>(c)], 40);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(seen[c], testCardBars()[bar][static_cast<std::size_t>(c)], 40);
   }
   const auto sound = readAudioFile(path, 44100, &reason);
   ASSERT_TRUE(sound) << reason;
@@ -210,7 +218,8 @@ TEST_F(MovieAndCodesTest, TakingTheOutputFromTheSessionEndsTheRecordingWithoutSo
 // ---------------------------------------------------------------------------------------------
 // The player.
 
-TEST_F(MovieAndCodesTest, ThePlayerPlaysARecordedMovieToItsEndOrUntilPausedAndCannotPlayOtherFiles) {
+TEST_F(MovieAndCodesTest,
+       ThePlayerPlaysARecordedMovieToItsEndOrUntilPausedAndCannotPlayOtherFiles) {
   auto output = std::make_shared<AVCaptureMovieFileOutput>();
   auto session = sessionWith(output, true);
   output->startRecordingToOutputFileURL_recordingDelegate(NSURL::fileURLWithPath(path), self());
@@ -262,8 +271,8 @@ TEST_F(MovieAndCodesTest, ThePlayerPlaysARecordedMovieToItsEndOrUntilPausedAndCa
 // QR codes and the metadata output.
 
 TEST_F(MovieAndCodesTest, CodesHeldUpToTheCameraAreReadBackWithTheirText) {
-  for (const std::string& text : std::vector<std::string>{"A", "https://example.com/autofocus?x=1", "Grüße, 東京",
-                                 std::string(300, 'q')}) {
+  for (const std::string& text : std::vector<std::string>{"A", "https://example.com/autofocus?x=1",
+                                                          "Grüße, 東京", std::string(300, 'q')}) {
     SCOPED_TRACE(text);
     const auto picture = qrCodePicture(text);
     ASSERT_TRUE(picture);
@@ -314,7 +323,8 @@ TEST_F(MovieAndCodesTest, TheMetadataOutputReportsCodesWhileTheyAreSeenAndOnceWh
   preview->frame = CGRectMake(0, 0, 320, 480);
   const auto seen = preview->transformedMetadataObjectForMetadataObject(code);
   EXPECT_NEAR(seen->bounds().midX(), 160, 10);
-  EXPECT_EQ(std::dynamic_pointer_cast<AVMetadataMachineReadableCodeObject>(seen)->stringValue(), "hello");
+  EXPECT_EQ(std::dynamic_pointer_cast<AVMetadataMachineReadableCodeObject>(seen)->stringValue(),
+            "hello");
 
   advanceMs(400);
   EXPECT_EQ(reports.size(), 3u) << "each look that sees the code reports it";
