@@ -63,6 +63,7 @@ class UIImage;
 class UIImageView;
 class UILabel;
 class UIPinchGestureRecognizer;
+class UIView;
 class UIProgressView;
 class UISwitch;
 class UITableView;
@@ -674,6 +675,51 @@ class ViewController : public UIViewController,
 
   // Battery Drain runs on a screen of its own (battery_drain_start.cpp).
   void startBatteryDrainTest();
+
+  // Closes the page `delay` after an ending that has already reported: `view` goes, the page is
+  // dismissed and the next token starts, unless another attempt has begun since.
+  void closeReportedTestAfter(Duration delay, const std::shared_ptr<UIView>& view);
+  // A 100 x 100 picture on the page, centred on the runner's centre: a verdict's status.
+  std::shared_ptr<UIImageView> addStatusPicture(const std::string& image);
+  // A model without what the test needs: the page says so under the test's faded picture, "NA"
+  // goes out at once, and the next test starts 2 s later.
+  void reportNotAvailable(const std::string& name, const std::string& description,
+                          const std::string& image);
+
+  // Bluetooth (bluetooth_test.cpp): the central manager's state decides; powered on, a 3 s scan
+  // passes when it discovers any peripheral.
+  void startBluetoothTest();
+  void setupBluetoothManager();
+  void showBluetoothWaitAnimation(const std::shared_ptr<UIImageView>& icon);
+  void checkBluetoothAfterWait(const std::shared_ptr<UIImageView>& icon);
+  void centralManager_didDiscoverPeripheral_advertisementData_RSSI(
+      CBCentralManager& central, const CBPeripheral& peripheral,
+      const CBAdvertisementData& advertisementData, std::int64_t RSSI) override;
+  void stopBluetoothScan(const std::shared_ptr<UIImageView>& loadingView);
+  void reportBluetoothScanResult(const std::shared_ptr<UIImageView>& loadingView);
+  void openBluetoothSettings(const std::string& alertMessage);
+  void showBluetoothPowerAlert(const std::string& message);
+  void endBluetoothTest(const std::string& description, const std::string& word,
+                        const std::string& recordWord);
+  // The power alert while it is up; it goes before the scan and before any ending.
+  std::shared_ptr<UIAlertController> bluetoothPowerAlert;
+  void dismissBluetoothPowerAlert();
+
+  // Fingerprint Sensor or Face ID (fingerprint_test.cpp), chosen by the model.
+  void checkTouchID(const std::shared_ptr<UIImageView>& loadingView);
+  void checkFaceID(const std::shared_ptr<UIImageView>& loadingView);
+  struct BiometricKind;
+  void checkBiometrics(const BiometricKind& kind, const std::shared_ptr<UIImageView>& loadingView);
+  // The verdict 5 ms after the platform's reply; the page closes 3 s later.
+  void showBiometricResult(const BiometricKind& kind, bool passed, bool replyHadError);
+
+  // Live Call (live_call_test.cpp): dials the station's number; the runner's return asks.
+  void startLiveCallTest();
+  void buttonActionLiveCallWithSender(UIButton& sender);
+  void showNoSignalAlert();
+  // An alert titled "Live Call" whose one action reports `word`.
+  void showLiveCallAlert(const std::string& message, const std::string& action,
+                         const std::string& word);
 
 
   // The location-authorisation callback: the start-up chain's answer and the GPS test's.

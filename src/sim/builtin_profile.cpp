@@ -73,8 +73,16 @@ const char* builtInProfileText() {
       "isoCountryCode": "us",
       "mobileCountryCode": "310",
       "mobileNetworkCode": "260"
-    }
+    },
+    "placesCalls": true
   },
+  "bluetooth": {
+    "lowEnergy": true,
+    "poweredOn": true,
+    "authorization": "allowedAlways",
+    "peripherals": ["Devezo Bench Beacon"]
+  },
+  "biometrics": { "enrolled": true },
   "wifi": {
     "network": { "name": "Devezo Lab", "accessPoint": "a4:2b:8c:10:00:01" },
     "networkInfoWithheld": false

@@ -1,5 +1,6 @@
 #include "sim/profile_sections.h"
 
+#include "platform/biometrics/biometrics_hardware.h"
 #include "platform/capture/capture_hardware.h"
 #include "platform/device/ui_device_hardware.h"
 #include "platform/foundation/disk_hardware.h"
@@ -8,6 +9,7 @@
 #include "platform/motion/altimeter_hardware.h"
 #include "platform/motion/motion_hardware.h"
 #include "platform/motion/sensor_recorder_hardware.h"
+#include "platform/radios/bluetooth_hardware.h"
 #include "platform/radios/telephony_hardware.h"
 #include "platform/radios/wifi_hardware.h"
 #include "platform/ui/screen_hardware.h"
@@ -126,6 +128,27 @@ void readCellular(ProfileObject& cellular, SimulatedDevice& hardware, DeviceInfo
     readCarrier(carrier, *radio.carrier);
     carrier.finish();
   }
+  cellular.readBool("placesCalls", radio.placesCalls);
+}
+
+// The radio, the application's authorisation, and the names of the peripherals that advertise
+// in range.
+void readBluetooth(ProfileObject& bluetooth, SimulatedDevice& hardware, DeviceInfo&) {
+  BluetoothHardware& radio = hardware.get<BluetoothHardware>();
+  bluetooth.readBool("lowEnergy", radio.lowEnergySupported);
+  bluetooth.readBool("poweredOn", radio.poweredOn);
+  bluetooth.readName("authorization", radio.authorization,
+                     ProfileObject::Names<CBManagerAuthorization>{
+                         {"allowedAlways", CBManagerAuthorization::AllowedAlways},
+                         {"denied", CBManagerAuthorization::Denied},
+                         {"restricted", CBManagerAuthorization::Restricted},
+                     });
+  bluetooth.readTexts("peripherals", radio.peripherals);
+}
+
+// Which sensor the device has follows its model; whether a finger or face is enrolled.
+void readBiometrics(ProfileObject& biometrics, SimulatedDevice& hardware, DeviceInfo&) {
+  biometrics.readBool("enrolled", hardware.get<BiometricsHardware>().enrolled);
 }
 
 // The network the device is joined to (null: none), and whether the platform names it.
@@ -239,6 +262,8 @@ const std::vector<ProfileSection>& profileSections() {
       {"thermal", readThermal},
       {"memory", readMemory},
       {"cellular", readCellular},
+      {"bluetooth", readBluetooth},
+      {"biometrics", readBiometrics},
       {"wifi", readWiFi},
       {"proximity", readProximity},
       {"storage", readStorage},

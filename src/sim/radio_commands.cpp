@@ -1,11 +1,14 @@
 #include "sim/radio_commands.h"
 
+#include <algorithm>
 #include <numbers>
 #include <string>
 
+#include "platform/biometrics/biometrics_hardware.h"
 #include "platform/device/simulated_device.h"
 #include "platform/device/ui_device_hardware.h"
 #include "platform/motion/motion_hardware.h"
+#include "platform/radios/bluetooth_hardware.h"
 #include "platform/radios/nfc_hardware.h"
 #include "platform/radios/wifi_hardware.h"
 
@@ -84,6 +87,52 @@ OperatorStepPtr parseNFCCommand(const CommandArgs& args) {
   }
 }
 
+OperatorStepPtr parseBluetoothCommand(const CommandArgs& args) {
+  args.expectCount(1, 1, "on, off, unauthorized or unsupported");
+  const std::size_t choice = args.oneOf(0, {"on", "off", "unauthorized", "unsupported"});
+  return makeChangeStep([choice] {
+    const BluetoothHardware& radio = simulatedHardware<BluetoothHardware>();
+    switch (choice) {
+      case 0:
+      case 1:
+        return BluetoothHardware::setRadio(true, choice == 0,
+                                           CBManagerAuthorization::AllowedAlways);
+      case 2:
+        return BluetoothHardware::setRadio(radio.lowEnergySupported, radio.poweredOn,
+                                           CBManagerAuthorization::Denied);
+      default:
+        return BluetoothHardware::setRadio(false, radio.poweredOn, radio.authorization);
+    }
+  });
+}
+
+OperatorStepPtr parsePeripheralCommand(const CommandArgs& args) {
+  args.expectCount(1, 1, "the peripheral's name in double quotes, or none");
+  if (!args.quoted(0) && args.text(0) == "none") {
+    return makeChangeStep([] { BluetoothHardware::setPeripherals({}); });
+  }
+  const std::string name = args.text(0);
+  return makeChangeStep([name] {
+    std::vector<std::string> names = simulatedHardware<BluetoothHardware>().peripherals;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    BluetoothHardware::setPeripherals(std::move(names));
+  });
+}
+
+OperatorStepPtr parseBiometryCommand(const CommandArgs& args) {
+  args.expectCount(1, 1, "match, no-match, cancel, enrolled or not-enrolled");
+  const std::size_t choice =
+      args.oneOf(0, {"match", "no-match", "cancel", "enrolled", "not-enrolled"});
+  if (choice >= 3) {
+    return makeChangeStep(
+        [enrolled = choice == 3] { simulatedHardware<BiometricsHardware>().enrolled = enrolled; });
+  }
+  static constexpr BiometricsHardware::Answer answers[] = {BiometricsHardware::Answer::Match,
+                                                           BiometricsHardware::Answer::NoMatch,
+                                                           BiometricsHardware::Answer::Cancel};
+  return makeChangeStep([answer = answers[choice]] { BiometricsHardware::answer(answer); });
+}
+
 const std::vector<CommandDefinition>& radioCommands() {
   static const std::vector<CommandDefinition> commands = {
       {"wifi", "wifi join \"NAME\" \"ADDRESS\" | wifi off",
@@ -100,6 +149,17 @@ const std::vector<CommandDefinition>& radioCommands() {
        "hold a tag with the text record TEXT to the scanning NFC reader, make the reader fail, "
        "or cancel the system's reader sheet",
        parseNFCCommand},
+      {"bluetooth", "bluetooth on|off|unauthorized|unsupported",
+       "switch the Bluetooth radio on or off (the application allowed), refuse the application "
+       "Bluetooth, or take Bluetooth Low Energy away",
+       parseBluetoothCommand},
+      {"peripheral", "peripheral \"NAME\" | peripheral none",
+       "a Bluetooth peripheral called NAME comes in range and advertises, or every one goes",
+       parsePeripheralCommand},
+      {"biometry", "biometry match|no-match|cancel|enrolled|not-enrolled",
+       "the enrolled finger or face, another one, or Cancel, for the waiting fingerprint or Face "
+       "ID sheet (or the next one); or enrol a finger or face, or remove them",
+       parseBiometryCommand},
   };
   return commands;
 }

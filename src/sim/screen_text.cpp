@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/biometrics/biometrics_hardware.h"
 #include "platform/capture/capture_hardware.h"
 #include "platform/device/simulated_device.h"
 #include "platform/device/ui_device_hardware.h"
@@ -95,8 +96,14 @@ std::string renderPermissionPrompt(const PermissionPrompt& prompt) {
 
 std::string renderOpenedPage(const std::string& url) {
   const bool call = url.rfind("tel:", 0) == 0;
-  return std::string("== ") + (call ? "Phone" : "Settings") + " ==\n" +
-         (call ? "Calling " : "Settings page ") + url + "\n" +
+  if (call) {
+    // The number dialled, as the call screen shows it.
+    std::string number = url.substr(4);
+    if (number.rfind("//", 0) == 0) number.erase(0, 2);
+    return "== Phone ==\nCalling " + number + "\n" +
+           "(the application is in the background; foreground ends the call and returns to it)\n";
+  }
+  return "== Settings ==\nSettings page " + url + "\n" +
          "(the application is in the background; foreground returns to it)\n";
 }
 
@@ -118,6 +125,8 @@ std::string operatorScreen() {
   drawn += batteryLine();
   // The system's sheet over the application while an NFC reader session scans.
   if (auto sheet = NFCHardware::sheetText()) drawn += "NFC reader sheet: " + *sheet + "\n";
+  // The system's fingerprint or Face ID sheet while an evaluation waits.
+  if (auto sheet = BiometricsHardware::sheetText()) drawn += *sheet + "\n";
   // What the device's speakers and microphones are doing, as a person near it notices.
   for (const std::string& line : audioActivityLines()) drawn += "~ " + line + " ~\n";
   for (const std::string& line : systemSoundActivityLines()) drawn += "~ " + line + " ~\n";

@@ -8,9 +8,9 @@
 #include "platform/device/simulated_device.h"
 #include "platform/location/location_hardware.h"
 #include "platform/media/audio_hardware.h"
+#include "platform/radios/central_manager.h"
 #include "platform/ui/driver.h"
 #include "support/app_fixture.h"
-#include "diagnostics/sensors_radios/sensor_test_hooks.h"
 
 namespace dvz {
 namespace {
@@ -31,12 +31,6 @@ class RunnerBackgroundTest : public AppTest {
     window_->makeKeyAndVisible();
     application.launch();
     advanceMs(500);
-    sensorTestHooks().startFingerprintSensorTest = [this](ViewController&) {
-      calls_.push_back("startFingerprintSensorTest");
-    };
-    sensorTestHooks().centralManagerDidUpdateState = [this](ViewController&) {
-      calls_.push_back("centralManagerDidUpdateState");
-    };
   }
 
   // The manual-test page on screen with a test's title and description.
@@ -65,7 +59,6 @@ class RunnerBackgroundTest : public AppTest {
 
   std::shared_ptr<ViewController> runner_;
   std::shared_ptr<UIWindow> window_;
-  std::vector<std::string> calls_;
 };
 
 TEST_F(RunnerBackgroundTest, LiveCallAsksOnceWhetherTheCallWorked) {
@@ -105,49 +98,64 @@ TEST_F(RunnerBackgroundTest, BecomingActiveWithoutTheBackgroundStillAsksTheLiveC
 }
 
 TEST_F(RunnerBackgroundTest, OtherTestsAreCheckedByTheirExactTitle) {
+  // What the return did shows on the page: the fingerprint test starting again (this phone has
+  // Face ID), or the Bluetooth state handler starting its scan.
   struct Case {
     const char* label;
     std::string title;
     std::string description;
     std::function<void(ViewController&)> setUp;
-    std::vector<std::string> calls;
+    std::string titleAfter;
+    std::string descriptionAfter;
   };
   const std::string fingerprintWaiting =
       "Please put the finger on fingerprint sensor which is saved, to the device.";
   const std::string faceWaiting =
       "Please show the face id to the front camera, which is saved to the device.";
+  const std::string scanning =
+      "Scanning Bluetooth... \n\nDevice should be in trusted bluetooth range.";
+  // A manager whose first state has come in while the handler was armed but not yet acting.
+  const auto managerArmed = [this](ViewController& r) {
+    r.bluetoothManager = std::make_shared<CBCentralManager>(
+        std::weak_ptr<CBCentralManagerDelegate>(runner_), nullptr);
+    r.bluetoothDone = true;
+    advanceMs(10);
+  };
   const Case cases[] = {
-      {"the list name WiFi does nothing", "WiFi", "", nullptr, {}},
-      {"fingerprint still waiting is left alone", "Fingerprint Sensor", fingerprintWaiting, nullptr, {}},
+      {"the list name WiFi does nothing", "WiFi", "", nullptr, "WiFi", ""},
+      {"fingerprint still waiting is left alone", "Fingerprint Sensor", fingerprintWaiting,
+       nullptr, "Fingerprint Sensor", fingerprintWaiting},
       {"fingerprint after settings starts again", "Fingerprint Sensor", "No fingerprint enrolled.",
-       nullptr, {"startFingerprintSensorTest"}},
-      {"Face ID still waiting is left alone", "Face ID", faceWaiting, nullptr, {}},
-      {"Face ID after settings starts again", "Face ID", "", nullptr, {"startFingerprintSensorTest"}},
-      {"Bluetooth looks at the state again", "Bluetooth", "",
-       [](ViewController& r) { r.bluetoothManager = std::make_shared<CBCentralManager>(); },
-       {"centralManagerDidUpdateState"}},
+       nullptr, "Face ID", "Checking Face ID..."},
+      {"Face ID still waiting is left alone", "Face ID", faceWaiting, nullptr, "Face ID",
+       faceWaiting},
+      {"Face ID after settings starts again", "Face ID", "", nullptr, "Face ID",
+       "Checking Face ID..."},
+      {"Bluetooth looks at the state again", "Bluetooth", "", managerArmed, "Bluetooth", scanning},
       {"Bluetooth with its settings alert up", "Bluetooth", "",
-       [](ViewController& r) {
-         r.bluetoothManager = std::make_shared<CBCentralManager>();
+       [managerArmed](ViewController& r) {
+         managerArmed(r);
          r.bSettingSkipDialog = true;
        },
-       {}},
-      {"Bluetooth without a manager", "Bluetooth", "", nullptr, {}},
-      {"Live Call without Tap on Call", "Live Call", "Calling...", nullptr, {}},
+       "Bluetooth", ""},
+      {"Bluetooth without a manager", "Bluetooth", "", nullptr, "Bluetooth", ""},
+      {"Live Call without Tap on Call", "Live Call", "Calling...", nullptr, "Live Call",
+       "Calling..."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    calls_.clear();
     runner_->bluetoothManager.reset();
     runner_->bSettingSkipDialog = false;
     runner_->TestStart = false;
+    runner_->bluetoothDone = false;
     showPage(c.title, c.description);
+    runner_->beginAttempt();
     if (c.setUp) c.setUp(*runner_);
     tripToBackground();
+    EXPECT_EQ(runner_->titlelabelTest->text(), c.titleAfter);
+    EXPECT_EQ(runner_->discriptionLabel->text(), c.descriptionAfter);
     advanceMs(400);
-    EXPECT_EQ(calls_, c.calls);
     EXPECT_FALSE(runner_->viewWillDisappear);
-    EXPECT_EQ(runner_->TestStart, c.calls == std::vector<std::string>{"centralManagerDidUpdateState"});
     EXPECT_EQ(topAlert(), nullptr);
     runner_->ManualViewController->dismissViewControllerAnimated(false);
     advanceMs(10);
@@ -177,7 +185,6 @@ TEST_F(RunnerBackgroundTest, ReturnsDoNothingWhileThePageIsNotShown) {
   };
   for (const auto& c : {Case{"no page", false}, Case{"grading screen", true}}) {
     SCOPED_TRACE(c.label);
-    calls_.clear();
     // The title and description a finished test left behind.
     runner_->titlelabelTest->setText("GPS");
     runner_->discriptionLabel->setText("Tap on Call");
@@ -191,7 +198,7 @@ TEST_F(RunnerBackgroundTest, ReturnsDoNothingWhileThePageIsNotShown) {
     simulatedHardware<LocationHardware>().locationServicesEnabled = false;
     tripToBackground();
     advanceMs(400);
-    EXPECT_TRUE(calls_.empty());
+    EXPECT_EQ(runner_->titlelabelTest->text(), "GPS");
     EXPECT_EQ(runner_->discriptionLabel->text(), "Tap on Call");
     EXPECT_FALSE(runner_->viewWillDisappear);
     EXPECT_EQ(topAlert(), nullptr);

@@ -139,8 +139,9 @@ TEST_F(DeviceProfileTest, TheFaultySensorsPhoneFailsWhereItsDescriptionSays) {
 TEST_F(DeviceProfileTest, TheBuiltInHardwareIsThePlatformsOwnDefaultDevice) {
   // A test without a profile sees the platform's defaults; the simulator without one, the
   // built-in profile. They must be the same device.
-  const char* services[] = {"sensors", "timings", "battery", "memory",    "cellular",
-                            "disk",    "carrier", "wifi",    "proximity", "audio"};
+  const char* services[] = {"sensors",   "timings", "battery",   "memory",     "cellular",
+                            "disk",      "carrier", "wifi",      "proximity",  "audio",
+                            "bluetooth", "calls",   "biometrics"};
   std::vector<std::string> platform;
   for (const char* service : services) platform.push_back(hardwareText(service));
   applyProfile(builtInProfile());
@@ -211,6 +212,16 @@ TEST_F(DeviceProfileTest, TheHardwareKeysReachTheServicesTheyDescribe) {
                     "networkInfoWithheld": true}})",
        "wifi", "joined Cafe at 12:34:56:78:9a:bc, name withheld"},
       {R"({"proximity": {"sensor": false}})", "proximity", "no sensor"},
+      {R"({"bluetooth": {}})", "bluetooth", "low energy, on, allowedAlways; Devezo Bench Beacon"},
+      {R"({"bluetooth": {"poweredOn": false, "peripherals": []}})", "bluetooth",
+       "low energy, off, allowedAlways; nothing in range"},
+      {R"({"bluetooth": {"lowEnergy": false, "authorization": "denied",
+                         "peripherals": ["Tag", "Watch"]}})",
+       "bluetooth", "no low energy, on, denied; Tag, Watch"},
+      {R"({"bluetooth": {"authorization": "restricted"}})", "bluetooth",
+       "low energy, on, restricted; Devezo Bench Beacon"},
+      {R"({"biometrics": {"enrolled": false}})", "biometrics", "not enrolled"},
+      {R"({"cellular": {"placesCalls": false}})", "calls", "no calls"},
       {R"({"storage": {"documentsFolder": false}})", "disk", "no documents folder"},
       {R"({"storage": {"diskFull": true, "removeFails": true}})", "disk",
        "documents folder, full, remove fails"},
@@ -344,6 +355,11 @@ TEST_F(DeviceProfileTest, ABadProfileGetsOneMessageNamingTheFileAndTheKey) {
       {R"({"screen": {"safeAreaInsets": {"top": 20, "botom": 0}}})",
        "p.json: unknown key 'screen.safeAreaInsets.botom'"},
       {R"({"permissions": {"bluetooth": {}}})", "p.json: unknown key 'permissions.bluetooth'"},
+      {R"({"bluetooth": {"authorization": "allowed"}})",
+       "p.json: 'bluetooth.authorization' must be one of \"allowedAlways\", \"denied\", "
+       "\"restricted\", not \"allowed\""},
+      {R"({"bluetooth": {"peripherals": "Tag"}})",
+       "p.json: 'bluetooth.peripherals' must be a list of texts in double quotes, not \"Tag\""},
       {R"({"screen": {"width": "wide"}})",
        "p.json: 'screen.width' must be a number from 1 to 10000, not \"wide\""},
       {R"({"screen": {"height": 0}})",

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/biometrics/biometrics_hardware.h"
 #include "platform/device/device_info.h"
 #include "platform/device/simulated_device.h"
 #include "platform/device/ui_device.h"
@@ -20,6 +21,7 @@
 #include "platform/motion/motion_manager.h"
 #include "platform/motion/sensor_recorder.h"
 #include "platform/motion/sensor_recorder_hardware.h"
+#include "platform/radios/bluetooth_hardware.h"
 #include "platform/radios/telephony.h"
 #include "platform/radios/telephony_hardware.h"
 #include "platform/radios/wifi_hardware.h"
@@ -186,6 +188,35 @@ inline std::string locationText() {
   return out + fix;
 }
 
+// "low energy, on, allowedAlways; Beacon, Tag", or "no low energy", "off", "denied",
+// "restricted", and "nothing in range".
+inline std::string bluetoothText() {
+  const BluetoothHardware& radio = simulatedHardware<BluetoothHardware>();
+  static const char* const authorizations[] = {"notDetermined", "restricted", "denied",
+                                               "allowedAlways"};
+  std::string out = std::string(radio.lowEnergySupported ? "low energy" : "no low energy") + ", " +
+                    (radio.poweredOn ? "on" : "off") + ", " +
+                    authorizations[static_cast<int>(radio.authorization)] + ";";
+  if (radio.peripherals.empty()) return out + " nothing in range";
+  for (std::size_t i = 0; i < radio.peripherals.size(); ++i) {
+    out += (i == 0 ? " " : ", ") + radio.peripherals[i];
+  }
+  return out;
+}
+
+// "enrolled" or "not enrolled", and ", an answer ahead" while one waits for an evaluation.
+inline std::string biometricsText() {
+  const BiometricsHardware& sensor = simulatedHardware<BiometricsHardware>();
+  std::string out = sensor.enrolled ? "enrolled" : "not enrolled";
+  if (sensor.answerAhead) out += ", an answer ahead";
+  return out;
+}
+
+// "places calls" or "no calls".
+inline std::string callsText() {
+  return simulatedHardware<TelephonyHardware>().placesCalls ? "places calls" : "no calls";
+}
+
 inline std::string urlsText() {
   return simulatedHardware<URLOpeningHardware>().opensURLs ? "opens URLs" : "refuses URLs";
 }
@@ -251,6 +282,9 @@ inline std::string hardwareText(std::string_view service) {
   if (service == "gravity") return gravityText();
   if (service == "location") return locationText();
   if (service == "urls") return urlsText();
+  if (service == "bluetooth") return bluetoothText();
+  if (service == "biometrics") return biometricsText();
+  if (service == "calls") return callsText();
   return "(no service " + std::string(service) + ")";
 }
 

@@ -44,6 +44,19 @@ TEST_F(RadioCommandsTest, EachCommandLeavesTheHardwareItNames) {
       {"rotate face-down\nrotate face-up", "gravity", "0 0 -1 / 0 0 -1"},
       {"proximity near", "proximity", "sensor, near"},
       {"proximity near\nproximity far", "proximity", "sensor, far"},
+      {"bluetooth off", "bluetooth", "low energy, off, allowedAlways; Devezo Bench Beacon"},
+      {"bluetooth unauthorized", "bluetooth", "low energy, on, denied; Devezo Bench Beacon"},
+      {"bluetooth off\nbluetooth unsupported", "bluetooth",
+       "no low energy, off, allowedAlways; Devezo Bench Beacon"},
+      {"bluetooth unsupported\nbluetooth unauthorized\nbluetooth on", "bluetooth",
+       "low energy, on, allowedAlways; Devezo Bench Beacon"},
+      {"peripheral none", "bluetooth", "low energy, on, allowedAlways; nothing in range"},
+      {"peripheral none\nperipheral \"Tag\"\nperipheral Watch\nperipheral \"Tag\"", "bluetooth",
+       "low energy, on, allowedAlways; Tag, Watch"},
+      {"peripheral \"none\"", "bluetooth", "low energy, on, allowedAlways; Devezo Bench Beacon, none"},
+      {"biometry not-enrolled", "biometrics", "not enrolled"},
+      {"biometry not-enrolled\nbiometry enrolled", "biometrics", "enrolled"},
+      {"biometry match", "biometrics", "enrolled, an answer ahead"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -191,6 +204,14 @@ TEST_F(RadioCommandsTest, ABadLineSaysWhatTheCommandTakes) {
                   "error | nfc cancel)"},
       {"nfc read", "s.txt:1: nfc: 'read' is not tag, error or cancel (usage: nfc tag \"TEXT\" | "
                    "nfc error | nfc cancel)"},
+      {"bluetooth", "s.txt:1: bluetooth: missing on, off, unauthorized or unsupported (usage: "
+                    "bluetooth on|off|unauthorized|unsupported)"},
+      {"bluetooth dim", "s.txt:1: bluetooth: 'dim' is not on, off, unauthorized or unsupported "
+                        "(usage: bluetooth on|off|unauthorized|unsupported)"},
+      {"peripheral", "s.txt:1: peripheral: missing the peripheral's name in double quotes, or "
+                     "none (usage: peripheral \"NAME\" | peripheral none)"},
+      {"biometry yes", "s.txt:1: biometry: 'yes' is not match, no-match, cancel, enrolled or "
+                       "not-enrolled (usage: biometry match|no-match|cancel|enrolled|not-enrolled)"},
   };
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);

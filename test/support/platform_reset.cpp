@@ -5,7 +5,6 @@
 #include "core/screen_constants.h"
 #include "core/settings.h"
 #include "diagnostics/automatic/automatic_test_view_controller.h"
-#include "diagnostics/sensors_radios/sensor_test_hooks.h"
 #include "platform/device/device_info.h"
 #include "platform/device/simulated_device.h"
 #include "platform/device/ui_device.h"
@@ -52,7 +51,6 @@ void resetPlatformAndApplication() {
   resetPlatform();
   resetDeviceConstantsForTesting();
   resetRunnerGlobalsForTesting();
-  sensorTestHooks() = SensorTestHooks{};
   resetManualTestRegistryForTesting();
   resetSharedAutomaticTestViewControllerForTesting();
   appSettings() = AppSettings{};

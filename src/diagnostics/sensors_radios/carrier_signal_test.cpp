@@ -7,6 +7,7 @@
 #include "core/test_list.h"
 #include "core/view_controller.h"
 #include "diagnostics/sensors_radios/carrier_signal_table_view_cell.h"
+#include "diagnostics/sensors_radios/radio_generation.h"
 #include "platform/device/device_info.h"
 #include "platform/foundation/localized.h"
 #include "platform/radios/telephony.h"
@@ -17,21 +18,9 @@ namespace {
 
 const std::string kCarrierSignal = "Carrier Signal";
 
-// The radio generation of an access technology, by exact text.
-std::string radioGeneration(const std::optional<std::string>& technology) {
-  if (!technology) return "No Signal";
-  if (*technology == CTRadioAccessTechnologyLTE) return "4G";
-  for (const std::string* t :
-       {&CTRadioAccessTechnologyeHRPD, &CTRadioAccessTechnologyHSDPA, &CTRadioAccessTechnologyHSUPA,
-        &CTRadioAccessTechnologyWCDMA, &CTRadioAccessTechnologyCDMAEVDORev0,
-        &CTRadioAccessTechnologyCDMAEVDORevA, &CTRadioAccessTechnologyCDMAEVDORevB}) {
-    if (*technology == *t) return "3G";
-  }
-  for (const std::string* t : {&CTRadioAccessTechnologyEdge, &CTRadioAccessTechnologyGPRS,
-                               &CTRadioAccessTechnologyCDMA1x}) {
-    if (*technology == *t) return "2G";
-  }
-  return "No Signal";
+// The radio generation of an access technology; this table has no 5G.
+std::string radioGenerationText(const std::optional<std::string>& technology) {
+  return radioGeneration(technology, false).value_or("No Signal");
 }
 
 // The six values, in the table's row order, read afresh.
@@ -39,10 +28,10 @@ std::vector<std::string> carrierValues() {
   const CTTelephonyNetworkInfo info;
   const auto carrier = info.subscriberCellularProvider();
   const auto orNA = [](const std::optional<std::string>& text) { return text.value_or("NA"); };
-  if (!carrier) return {"NA", "NA", "NA", "NA", "NA", radioGeneration(info.currentRadioAccessTechnology())};
+  if (!carrier) return {"NA", "NA", "NA", "NA", "NA", radioGenerationText(info.currentRadioAccessTechnology())};
   return {orNA(carrier->carrierName),       carrier->allowsVOIP ? "Allowed" : "Not allowed",
           orNA(carrier->isoCountryCode),    orNA(carrier->mobileCountryCode),
-          orNA(carrier->mobileNetworkCode), radioGeneration(info.currentRadioAccessTechnology())};
+          orNA(carrier->mobileNetworkCode), radioGenerationText(info.currentRadioAccessTechnology())};
 }
 
 }  // namespace

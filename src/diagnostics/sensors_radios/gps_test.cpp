@@ -8,6 +8,7 @@
 #include "core/screen_constants.h"
 #include "core/test_list.h"
 #include "core/view_controller.h"
+#include "diagnostics/sensors_radios/instruction_text.h"
 #include "platform/device/device_info.h"
 #include "platform/foundation/localized.h"
 #include "platform/location/location_manager.h"
@@ -29,20 +30,16 @@ std::shared_ptr<UIImageView> centredImageView(UIView& page, double size, const s
 }
 
 NSAttributedString servicesInstruction(double size) {
-  const UIFont regular = UIFont::systemFontOfSize(size);
-  const UIFont bold = UIFont::boldSystemFontOfSize(size);
-  const std::pair<const char*, const UIFont*> runs[] = {
-      {"GPS is off. \n\nTap on ", &regular}, {"Open Settings", &bold},
-      {", go to ", &regular},                {"Privacy", &bold},
-      {" then select ", &regular},           {"Location Services", &bold},
-      {" and ", &regular},                   {"Turn on Location Services", &bold},
-      {".", &regular},
-  };
-  NSAttributedString text;
-  for (const auto& [run, font] : runs) {
-    text.appendAttributedString(NSAttributedString(run, {*font, UIColor::blackColor()}));
-  }
-  return text;
+  return instructionText({{"GPS is off. \n\nTap on ", false},
+                          {"Open Settings", true},
+                          {", go to ", false},
+                          {"Privacy", true},
+                          {" then select ", false},
+                          {"Location Services", true},
+                          {" and ", false},
+                          {"Turn on Location Services", true},
+                          {".", false}},
+                         size);
 }
 
 }  // namespace

@@ -42,15 +42,7 @@ void ViewController::startNFCTest() {
 
   // Systems before 11 have no reader session: the scan could never end there.
   if (!hasNFC(modelName()) || !systemVersionAtLeast(11)) {
-    titlelabelTest->setText(kNFC);
-    discriptionLabel->setText("NFC is not available in this device.");
-    auto image = makeImageView(100, 100);
-    image->image = UIImage::imageNamed("NFC_icon");
-    image->alpha = 0.45;
-    sendMessage(hostMessage(kNFC, "NA"));
-    TestResult.push_back("M_" + kNFC + "#NA");
-    afterInAttempt(milliseconds(2000),
-                   [image](ViewController& runner) { runner.finishManualTest(image); });
+    reportNotAvailable(kNFC, "NFC is not available in this device.", "NFC_icon");
     return;
   }
 

@@ -18,12 +18,18 @@ void registerSensorsRadiosTests() {
   registerManualTestStart("Light Sensor", [](ViewController& r) { r.startLightSensorTest(); });
   registerManualTestStart("NFC", [](ViewController& r) { r.startNFCTest(); });
   registerManualTestStart("Battery Drain", [](ViewController& r) { r.startBatteryDrainTest(); });
+  registerManualTestStart("Bluetooth", [](ViewController& r) { r.startBluetoothTest(); });
+  registerManualTestStart("Fingerprint Sensor",
+                          [](ViewController& r) { r.startFingerprintSensorTest(); });
+  registerManualTestStart("Live Call", [](ViewController& r) { r.startLiveCallTest(); });
   registerCarrierSignalTableViewCellNib();
   registerBatteryDrainScene();
   for (const char* image :
        {"wifi", "wifi_pass", "arrow_up", "proximity", "proximity_Sensor", "Proximity_Sensorpass",
         "Proximity_Sensorfail", "light_sensor_pass", "light_sensor_fail", "NFC_icon", "NFC_pass",
-        "NFC_fail", "GPS", "crop", "GPS_Pass", "GPS_Fail", "gps_PermisionDenied"}) {
+        "NFC_fail", "GPS", "crop", "GPS_Pass", "GPS_Fail", "gps_PermisionDenied", "Bluetooth_120",
+        "Bluetooth_120_Pass", "Bluetooth_120_Fail", "fingerprint", "fingerprint_pass",
+        "fingerprint_fail", "face_id_pass", "face_id_fail", "Live_call"}) {
     UIImage::registerAssetName(image);
   }
   UIImage::registerAssetName("loading", {150, 150});

@@ -7,8 +7,8 @@
 
 namespace dvz {
 
-void openWiFiSettingsPage(std::function<void()> refused) {
-  auto url = NSURL::URLWithString("App-Prefs:root=WIFI");
+void openSettingsPage(const std::string& text, std::function<void()> refused) {
+  auto url = NSURL::URLWithString(text);
   auto& application = UIApplication::sharedApplication();
   if (!url) {
     dispatchAsync(std::move(refused));
@@ -19,6 +19,10 @@ void openWiFiSettingsPage(std::function<void()> refused) {
   } else if (!application.openURL(*url)) {
     dispatchAsync(std::move(refused));
   }
+}
+
+void openWiFiSettingsPage(std::function<void()> refused) {
+  openSettingsPage("App-Prefs:root=WIFI", std::move(refused));
 }
 
 }  // namespace dvz

@@ -15,4 +15,6 @@ std::shared_ptr<const CTCarrier> CTTelephonyNetworkInfo::subscriberCellularProvi
   return std::make_shared<const CTCarrier>(*carrier);
 }
 
+bool telephonyPlacesCalls() { return simulatedHardware<TelephonyHardware>().placesCalls; }
+
 }  // namespace dvz

@@ -42,4 +42,8 @@ class CTTelephonyNetworkInfo {
   std::shared_ptr<const CTCarrier> subscriberCellularProvider() const;
 };
 
+// Whether the device places telephone calls at all: the application's "tel://" URLs open only
+// where it does (the URL opening asks).
+bool telephonyPlacesCalls();
+
 }  // namespace dvz

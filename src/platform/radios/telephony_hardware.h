@@ -14,6 +14,8 @@ struct TelephonyHardware {
   std::optional<std::string> radioAccessTechnology = CTRadioAccessTechnologyLTE;
   // None: no provider is known (no SIM).
   std::optional<CTCarrier> carrier = CTCarrier{"Devezo Mobile", "us", "310", "260", true};
+  // Whether the device places telephone calls at all (a tablet does not): "tel://" opens only then.
+  bool placesCalls = true;
 };
 
 }  // namespace dvz

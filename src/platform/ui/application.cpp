@@ -5,6 +5,7 @@
 #include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/foundation/notification_center.h"
+#include "platform/radios/telephony.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/screen_changes.h"
 #include "platform/ui/storyboard.h"
@@ -31,7 +32,8 @@ void UIApplication::setKeyWindow(const std::shared_ptr<UIWindow>& window) {
   keyWindow_ = window;
 }
 
-bool UIApplication::canOpenURL(const NSURL&) const {
+bool UIApplication::canOpenURL(const NSURL& url) const {
+  if (url.scheme() == "tel" && !telephonyPlacesCalls()) return false;
   return simulatedHardware<URLOpeningHardware>().opensURLs;
 }
 

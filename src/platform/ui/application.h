@@ -63,7 +63,8 @@ class UIApplication {
   const std::vector<std::shared_ptr<UIWindow>>& windows() const { return windows_; }
   void setKeyWindow(const std::shared_ptr<UIWindow>& window);
 
-  // URLs. Whether the phone opens URLs is the simulated device's to decide; each URL asked to
+  // URLs. Whether the phone opens URLs is the simulated device's to decide ("tel://" only on a
+  // device that places calls: the call is the page in front); each URL asked to
   // open is recorded, opened or not. When one opens, its page comes to the front: in a later
   // main-queue task this application resigns active and goes to the background, and then the
   // completion hears true; openedURL() names the page until the application comes back to the

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/alert.h"
+#include "platform/ui/uikit.h"
 #include "support/manual_test_fixture.h"
 
 namespace dvz::apptest {
@@ -22,6 +24,34 @@ class SensorsRadiosTest : public ManualTestFixture {
     return alert ? alert->message : std::string("(no alert)");
   }
   using Messages = std::vector<std::string>;
+
+  // Starts the clock that `at` counts from.
+  void mark() { mark_ = queue_.now(); }
+  // Lets time pass up to `ms` after the mark.
+  void at(std::int64_t ms) {
+    const TimePoint when = mark_ + milliseconds(ms);
+    ASSERT_GE(when, queue_.now()) << "that time has passed";
+    queue_.advance(when - queue_.now());
+    settle();
+  }
+  // Whether the screen shows the picture (an image view shows "(image name)").
+  bool showsPicture(const std::string& name) const { return shows("(image " + name + ")"); }
+  // The description's runs: black, in the system font at the label's size, bold where marked.
+  void expectDescriptionRuns(const std::vector<std::pair<std::string, bool>>& runs) {
+    const auto& text = runner->discriptionLabel->attributedText();
+    ASSERT_TRUE(text.has_value());
+    const double size = runner->discriptionLabel->font.pointSize();
+    ASSERT_EQ(text->runs().size(), runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      SCOPED_TRACE(runs[i].first);
+      EXPECT_EQ(text->runs()[i].text, runs[i].first);
+      EXPECT_EQ(text->runs()[i].attributes.font, runs[i].second ? UIFont::boldSystemFontOfSize(size)
+                                                                : UIFont::systemFontOfSize(size));
+      EXPECT_EQ(text->runs()[i].attributes.foregroundColor, UIColor::blackColor());
+    }
+  }
+
+  TimePoint mark_;
 };
 
 }  // namespace dvz::apptest
