@@ -3,6 +3,8 @@
 // and systems before 13 wait 3 s before they look.
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 #include "core/test_list.h"
 #include "diagnostics/sensors_radios/sensors_radios_fixture.h"
 #include "platform/device/device_info.h"
@@ -46,10 +48,16 @@ struct StateCase {
   int scans;
 };
 
-class BluetoothStateTest : public BluetoothTest, public ::testing::WithParamInterface<StateCase> {};
+// Each state on a current system, where the first report decides, and on one before 13, where
+// the test looks 3 s after its set-up.
+class BluetoothStateTest
+    : public BluetoothTest,
+      public ::testing::WithParamInterface<std::tuple<StateCase, const char*>> {};
 
-TEST_P(BluetoothStateTest, TheFirstReportedStateDecides) {
-  const StateCase& c = GetParam();
+TEST_P(BluetoothStateTest, TheReportedStateDecides) {
+  const auto& [c, systemVersion] = GetParam();
+  currentDeviceInfo().systemVersion = systemVersion;
+  const bool legacy = !systemVersionAtLeast(13);
   if (*c.commands) op(c.commands);
   ASSERT_TRUE(start());
   EXPECT_EQ(title(), "Bluetooth");
@@ -58,21 +66,30 @@ TEST_P(BluetoothStateTest, TheFirstReportedStateDecides) {
   at(kSetUpMs);
   EXPECT_EQ(radio().managersCreated, 1);
   EXPECT_EQ(radio().lastShowPowerAlert, 0) << "the platform's own power alert is off";
+  const std::int64_t decided = kSetUpMs + (legacy ? 3000 : 0);
+  if (legacy) {
+    EXPECT_TRUE(showsPicture("Bluetooth_120"));
+    EXPECT_EQ(radio().scansStarted, 0);
+    at(decided - 1);
+    EXPECT_THAT(records(), IsEmpty());
+    EXPECT_EQ(radio().scansStarted, 0);
+    at(decided);
+  }
   EXPECT_FALSE(showsPicture("Bluetooth_120")) << "gone once the set-up is over";
   EXPECT_EQ(radio().scansStarted, c.scans);
   const bool scanned = c.scans > 0;
   if (scanned) {
     EXPECT_TRUE(showsPicture("loading"));
-    at(kSetUpMs + 3005);
+    at(decided + 3005);
     EXPECT_THAT(records(), IsEmpty());
-    at(kSetUpMs + 3006);
+    at(decided + 3006);
     EXPECT_FALSE(showsPicture("loading"));
   }
   EXPECT_EQ(description(), c.description);
   EXPECT_TRUE(showsPicture(c.picture));
   EXPECT_THAT(messages(), ElementsAre("*%Hello#Bluetooth#Running#%*", hostMessage("Bluetooth", c.word)));
   EXPECT_THAT(records(), ElementsAre(c.record));
-  const std::int64_t shown = kSetUpMs + (scanned ? 3006 : 0);
+  const std::int64_t shown = decided + (scanned ? 3006 : 0);
   at(shown + 2999);
   EXPECT_TRUE(pageShown());
   at(shown + 3000);
@@ -240,17 +257,22 @@ TEST_F(BluetoothTest, OlderSystemsLookAfterThreeSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, BluetoothStateTest,
-    ::testing::Values(
-        StateCase{"on with a peripheral in range", "", "", "pass", "M_Bluetooth#Pass",
-                  "Bluetooth_120_Pass", 1},
-        StateCase{"on with nothing in range", "peripheral none", "", "fail", "M_Bluetooth#Fail",
-                  "Bluetooth_120_Fail", 1},
-        StateCase{"not authorised", "bluetooth unauthorized", "Bluetooth permission denied.",
-                  "Denied", "M_Bluetooth#Denied", "Bluetooth_120_Fail", 0},
-        StateCase{"no low energy", "bluetooth unsupported",
-                  "Bluetooth Low Energy Central not supported", "fail", "M_Bluetooth#Fail",
-                  "Bluetooth_120_Fail", 0}),
-    [](const auto& paramInfo) { return caseName(paramInfo.param.label); });
+    ::testing::Combine(
+        ::testing::Values(
+            StateCase{"on with a peripheral in range", "", "", "pass", "M_Bluetooth#Pass",
+                      "Bluetooth_120_Pass", 1},
+            StateCase{"on with nothing in range", "peripheral none", "", "fail",
+                      "M_Bluetooth#Fail", "Bluetooth_120_Fail", 1},
+            StateCase{"not authorised", "bluetooth unauthorized", "Bluetooth permission denied.",
+                      "Denied", "M_Bluetooth#Denied", "Bluetooth_120_Fail", 0},
+            StateCase{"no low energy", "bluetooth unsupported",
+                      "Bluetooth Low Energy Central not supported", "fail", "M_Bluetooth#Fail",
+                      "Bluetooth_120_Fail", 0}),
+        ::testing::Values("17.5", "12.4")),
+    [](const auto& paramInfo) {
+      return caseName(std::string(std::get<0>(paramInfo.param).label) + " on " +
+                      std::get<1>(paramInfo.param));
+    });
 
 }  // namespace
 }  // namespace dvz::apptest
