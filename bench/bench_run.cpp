@@ -1,11 +1,9 @@
 // Whole scripted runs on the virtual clock, as the executable runs them. Each reports the real
 // time a run takes from the launch to the application's end (the setting up and tearing down of
 // the benchmark aside) against the virtual time it covers (virtual_s_per_s: how many times faster
-// than real time), and how often the screen was drawn as text.
+// than real time), and how often the screen was drawn as text. The runs of the whole built-in
+// list also report the process's peak resident memory.
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <functional>
 #include <sstream>
@@ -17,10 +15,14 @@
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/render.h"
 #include "platform/ui/uikit.h"
+#include "sim/device_profile.h"
 #include "sim/operator_command.h"
 #include "sim/simulator.h"
 #include "support/platform_reset.h"
+#include "support/process_memory.h"
+#include "support/station.h"
 #include "support/station_process.h"
+#include "support/whole_run.h"
 
 namespace dvz {
 namespace {
@@ -52,21 +54,6 @@ std::string manualScript() {
   for (std::size_t i = 0; i < std::size(kManualTests); ++i) script += "wait \"Yes\"\ntap \"Yes\"\n";
   script += "wait \"Charger\"\nquit\n";
   return script;
-}
-
-int freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = -1;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  ::close(fd);
-  return port;
 }
 
 // What the runs of one benchmark covered, for its counters.
@@ -170,7 +157,7 @@ void BM_AutomaticTestsAndGradingWithAStationProcess(benchmark::State& state) {
     MainQueue queue(std::make_unique<VirtualClock>(stationPatience()));
     MainQueue::install(&queue);
     resetPlatformAndApplication();
-    appSettings().hostLinkPort = freePort();
+    appSettings().hostLinkPort = freeLoopbackPort();
     // The station is up before the device, as a desktop station is, and hears of the device
     // once it listens.
     StationProcess station;
@@ -196,6 +183,57 @@ void BM_AutomaticTestsAndGradingWithAStationProcess(benchmark::State& state) {
   totals.report(state);
 }
 BENCHMARK(BM_AutomaticTestsAndGradingWithAStationProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The whole built-in list from a station in a child process, with the device's operator script
+// from resources/scripts, on the built-in phone, a tablet and an older small phone.
+struct WholeListDevice {
+  const char* profile;  // resources/devices/NAME.json; none: the built-in device
+  const char* script;   // resources/scripts/NAME.txt
+};
+const WholeListDevice kWholeListDevices[] = {
+    {nullptr, "whole-run"}, {"ipad", "whole-run-ipad"}, {"iphone-se", "whole-run-iphone-se"}};
+
+std::string resource(const std::string& folder, const std::string& name, const char* extension) {
+  return std::string(DEVIZE_SOURCE_DIR) + "/resources/" + folder + "/" + name + extension;
+}
+
+void BM_WholeBuiltInList(benchmark::State& state) {
+  const WholeListDevice& device = kWholeListDevices[state.range(0)];
+  const DeviceProfile profile = device.profile
+                                    ? loadProfile(resource("devices", device.profile, ".json"))
+                                    : builtInProfile();
+  const auto script = loadScript(resource("scripts", device.script, ".txt"));
+  const std::string list = wholeRunList();
+  double virtualSeconds = 0;
+  double residentGrowth = 0;
+  std::size_t peakResident = 0;
+  for (auto _ : state) {
+    const std::size_t residentBefore = residentBytes();
+    resetPeakResident();
+    const WholeRun run = runWholeList(profile, list, script);
+    const std::size_t peak = peakResidentBytes();
+    peakResident = std::max(peakResident, peak);
+    residentGrowth += static_cast<double>(peak > residentBefore ? peak - residentBefore : 0);
+    state.SetIterationTime(std::chrono::duration<double>(run.realTime).count());
+    if (run.status != 0 || !run.station || run.station->messages.empty() ||
+        run.station->messages.back() != "*%Hello#AllTestDone#pass#%*") {
+      state.SkipWithError(("the run did not reach its end:\n" + run.console).c_str());
+      break;
+    }
+    virtualSeconds += std::chrono::duration<double>(run.virtualTime).count();
+  }
+  const double runs = static_cast<double>(state.iterations());
+  constexpr double kMiB = 1024.0 * 1024.0;
+  state.counters["virtual_s_per_run"] = benchmark::Counter(virtualSeconds / runs);
+  state.counters["virtual_s_per_s"] = benchmark::Counter(virtualSeconds, benchmark::Counter::kIsRate);
+  state.counters["peak_rss_MiB"] = benchmark::Counter(static_cast<double>(peakResident) / kMiB);
+  state.counters["rss_growth_MiB"] = benchmark::Counter(residentGrowth / runs / kMiB);
+}
+BENCHMARK(BM_WholeBuiltInList)
+    ->ArgName("device")
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

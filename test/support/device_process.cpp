@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/station.h"
+
 namespace dvz {
 
 namespace {
@@ -44,21 +46,7 @@ std::string DeviceProcess::tempFile(const std::string& text) {
   return files_.back()->path();
 }
 
-int DeviceProcess::freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  socklen_t len = sizeof addr;
-  int port = -1;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-    port = ntohs(addr.sin_port);
-  }
-  ::close(fd);
-  return port;
-}
+int DeviceProcess::freePort() { return freeLoopbackPort(); }
 
 bool DeviceProcess::start(const std::vector<std::string>& arguments, bool closeStdin) {
   char outTemplate[] = "/tmp/devize-out-XXXXXX";

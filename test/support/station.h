@@ -82,4 +82,7 @@ class Station {
   bool closed_ = false;
 };
 
+// A port on 127.0.0.1 that was free a moment ago: one for the device to listen on.
+int freeLoopbackPort();
+
 }  // namespace dvz

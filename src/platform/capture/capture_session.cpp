@@ -22,6 +22,11 @@ NSError deviceError(long code, std::string description) {
   return NSError{AVFoundationErrorDomain, code, std::move(description)};
 }
 
+std::size_t& runningCount() {
+  static std::size_t count = 0;
+  return count;
+}
+
 }  // namespace
 
 std::shared_ptr<AVCaptureDeviceInput> AVCaptureDeviceInput::deviceInputWithDevice_error(
@@ -74,8 +79,11 @@ std::shared_ptr<AVCaptureConnection> AVCaptureOutput::connectionWithMediaType(
 }
 
 AVCaptureSession::~AVCaptureSession() {
+  if (running_) --runningCount();
   for (auto& output : outputs_) output->session_.reset();
 }
+
+std::size_t AVCaptureSession::runningSessions() { return runningCount(); }
 
 bool AVCaptureSession::canAddInput(const std::shared_ptr<AVCaptureInput>& input) const {
   return input && !contains(inputs_, input);
@@ -112,6 +120,7 @@ void AVCaptureSession::removeOutput(const std::shared_ptr<AVCaptureOutput>& outp
 void AVCaptureSession::startRunning() {
   if (running_) return;
   running_ = true;
+  ++runningCount();
   const auto outputs = outputs_;
   for (const auto& output : outputs) output->sessionDidStartRunning();
 }
@@ -119,6 +128,7 @@ void AVCaptureSession::startRunning() {
 void AVCaptureSession::stopRunning() {
   if (!running_) return;
   running_ = false;
+  --runningCount();
   const auto outputs = outputs_;
   for (const auto& output : outputs) output->sessionDidStopRunning();
 }

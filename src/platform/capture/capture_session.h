@@ -86,6 +86,8 @@ class AVCaptureSession : public std::enable_shared_from_this<AVCaptureSession> {
   // Stopping ends what the outputs were doing with the data (a recording is finished).
   void startRunning();
   void stopRunning();
+  // How many sessions of the process are running now.
+  static std::size_t runningSessions();
 
   AVCaptureSessionPreset sessionPreset = AVCaptureSessionPresetHigh;
 

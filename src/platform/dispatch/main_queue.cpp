@@ -157,6 +157,14 @@ std::size_t MainQueue::pendingPerformRequests(const void* target,
   }));
 }
 
+std::vector<std::string> MainQueue::pendingSelectors(const void* target) const {
+  std::vector<std::string> selectors;
+  for (const auto& [key, entry] : tasks_) {
+    if (entry.target == target && !entry.selector.empty()) selectors.push_back(entry.selector);
+  }
+  return selectors;
+}
+
 TaskId MainQueue::scheduleRepeating(Duration interval, Task task) {
   if (interval < Duration(1)) interval = Duration(1);
   return schedule(now() + interval, Entry{0, std::move(task), nullptr, {}, interval});

@@ -50,6 +50,8 @@ class MainQueue final : private QueueWaiter {
   void cancelPreviousPerformRequests(const void* target, const std::string& selector);
   void cancelPreviousPerformRequests(const void* target);
   std::size_t pendingPerformRequests(const void* target, const std::string& selector) const;
+  // The selectors of every delayed perform request still pending for `target`, in due order.
+  std::vector<std::string> pendingSelectors(const void* target) const;
 
   // A repeating timer: first fire after `interval`, then every `interval` until invalidated.
   TaskId scheduleRepeating(Duration interval, Task task);

@@ -1,0 +1,274 @@
+// The whole built-in list on virtual time, in this process as the executable runs it: a station in
+// a process of its own sends the list, the operator script of the device takes every manual test
+// and the grading to their end; the station hears every verdict in order, the results hold every
+// record, and once the application has ended nothing of the run is left going. The same run on
+// the built-in phone, a tablet and an older small phone, each with the tests its hardware lacks.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/pt_manager.h"
+#include "core/run_state.h"
+#include "core/view_controller.h"
+#include "platform/capture/capture_session.h"
+#include "platform/media/audio_hardware.h"
+#include "platform/media/audio_routing.h"
+#include "sim/device_profile.h"
+#include "sim/operator_command.h"
+#include "support/app_fixture.h"
+#include "support/platform_reset.h"
+#include "support/whole_run.h"
+
+namespace dvz {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+// How a test ends: the word its message to the station carries and the one its record carries.
+struct Outcome {
+  const char* message;
+  const char* record;
+};
+constexpr Outcome kPass{"pass", "Pass"};
+constexpr Outcome kPassCapital{"Pass", "Pass"};  // the tests that report "Pass" to the station
+constexpr Outcome kFail{"fail", "Fail"};
+constexpr Outcome kNA{"NA", "NA"};
+
+enum Device { BuiltIn, IPad, IPhoneSE, kDevices };
+
+// One test of the list, in the list's order, and how it ends on each device.
+struct ListedTest {
+  char kind;  // 'A' automatic, 'M' manual
+  const char* name;
+  Outcome outcome[kDevices];
+};
+
+const ListedTest kListedTests[] = {
+    {'A', "Accelerometer Sensor", {kPass, kPass, kPass}},
+    {'A', "Barometer Sensor", {kPass, kPass, kPass}},
+    {'A', "Battery", {kPass, kPass, kPass}},
+    {'A', "Gravity Sensor", {kPass, kPass, kPass}},
+    {'A', "Gyroscope Sensor", {kPass, kPass, kPass}},
+    {'A', "Internal Memory", {kPass, kPass, kPass}},
+    {'A', "Magnetometer Sensor", {kPass, kPass, kPass}},
+    {'A', "Orientation Sensor", {kPass, kPass, kPass}},
+    {'A', "Processor", {kPass, kPass, kPass}},
+    {'A', "RAM", {kPass, kPass, kPass}},
+    {'A', "SIM Card", {kPass, kFail, kPass}},  // the tablet has no SIM
+    {'A', "USB", {kPass, kPass, kPass}},
+    {'M', "Auto Rotation", {kPass, kPass, kPass}},
+    {'M', "Camera Front", {kPass, kPass, kPass}},
+    {'M', "Camera Macro", {kNA, kNA, kNA}},  // none has a telephoto camera
+    {'M', "Camera Rear", {kPass, kPass, kPass}},
+    {'M', "Camera Ultrawide", {kPass, kNA, kNA}},
+    // Only the older system still names the carrier; the tablet has none.
+    {'M', "Carrier Signal", {kNA, kNA, kPass}},
+    {'M', "Dead Pixel", {kPass, kPass, kPass}},
+    {'M', "Earphone Socket", {kPass, kPass, kPass}},
+    {'M', "Earpiece", {kPass, kNA, kPass}},  // the tablet has no receiver
+    {'M', "Force Touch", {kNA, kNA, kNA}},   // none has 3D Touch
+    {'M', "GPS", {kPass, kPass, kPass}},
+    {'M', "Headphone Earpiece", {kPass, kPass, kPass}},
+    {'M', "LCD Backlight", {kPass, kPass, kPass}},
+    {'M', "Light Sensor", {kPass, kPass, kPass}},
+    {'M', "Loud Speaker", {kPass, kPass, kPass}},
+    {'M', "Microphone", {kPass, kPass, kPass}},
+    {'M', "Microphone Headset", {kPass, kPass, kPass}},
+    {'M', "Microphone Rear", {kPass, kPass, kPass}},
+    {'M', "Microphone Secondary", {kPass, kPass, kPass}},
+    {'M', "Multitouch", {kPass, kPass, kPass}},
+    {'M', "NFC", {kPassCapital, kNA, kNA}},  // the tablet and the older phone have no reader
+    {'M', "Pinch Zoom", {kPassCapital, kPassCapital, kPassCapital}},
+    {'M', "Proximity Sensor", {kPassCapital, kNA, kPassCapital}},  // the tablet has none
+    {'M', "Screen Damage", {kPass, kPass, kPass}},
+    {'M', "Screen Touch", {kPass, kPass, kPass}},
+    {'M', "Vibration", {kPass, kNA, kPass}},  // the tablet has no motor
+    {'M', "WiFi", {kPass, kPass, kPass}},
+};
+
+// The grading every script gives, in the order the station hears it and then in the records'.
+const char* const kGradeMessages[] = {
+    "*%Hello#Overall Grading#A#%*", "*%Hello#Charger#Yes#%*",    "*%Hello#Earphone#Yes#%*",
+    "*%Hello#Original Packing#No#%*", "*%Hello#Back Cover#A#%*", "*%Hello#Body Grade#B#%*",
+    "*%Hello#Display Grade#A+#%*"};
+const char* const kGradeRecords[] = {"G_Charger#Yes",        "G_Earphone#Yes",
+                                     "G_Original Packing#No", "G_Back Cover#A",
+                                     "G_Body Grade#B",        "G_Display Grade#A+",
+                                     "G_Overall Grading#A"};
+
+std::string message(const std::string& name, const std::string& word) {
+  return "*%Hello#" + name + "#" + word + "#%*";
+}
+
+// Everything the station hears on `device`, in order: the request for the list, each automatic
+// verdict, each manual test's start and verdict, the grades and the end.
+std::vector<std::string> expectedMessages(Device device) {
+  std::vector<std::string> heard = {getAllTestsMessage};
+  for (const ListedTest& test : kListedTests) {
+    if (test.kind == 'M') heard.push_back(message(test.name, "Running"));
+    heard.push_back(message(test.name, test.outcome[device].message));
+  }
+  heard.insert(heard.end(), std::begin(kGradeMessages), std::end(kGradeMessages));
+  heard.push_back(message("AllTestDone", "pass"));
+  return heard;
+}
+
+std::vector<std::string> expectedRecords(Device device) {
+  std::vector<std::string> records;
+  for (const ListedTest& test : kListedTests) {
+    records.push_back(std::string(1, test.kind) + "_" + test.name + "#" +
+                      test.outcome[device].record);
+  }
+  records.insert(records.end(), std::begin(kGradeRecords), std::end(kGradeRecords));
+  return records;
+}
+
+struct WholeRunCase {
+  const char* label;
+  Device device;
+  const char* profile;  // resources/devices/NAME.json; none: the built-in device
+  const char* script;   // resources/scripts/NAME.txt
+};
+
+void PrintTo(const WholeRunCase& c, std::ostream* out) { *out << c.label; }
+
+std::string source(const std::string& path) { return std::string(DEVIZE_SOURCE_DIR) + "/" + path; }
+
+class WholeRunEndToEnd : public ::testing::TestWithParam<WholeRunCase> {};
+
+TEST_P(WholeRunEndToEnd, EveryTestOfTheListEndsInOrderAndNothingIsLeftBehind) {
+  const WholeRunCase& c = GetParam();
+  const DeviceProfile profile =
+      c.profile ? loadProfile(source(std::string("resources/devices/") + c.profile + ".json"))
+                : builtInProfile();
+  const WholeRun run =
+      runWholeList(profile, wholeRunList(),
+                   loadScript(source(std::string("resources/scripts/") + c.script + ".txt")));
+  ASSERT_EQ(run.status, 0) << run.console;
+  ASSERT_TRUE(run.station) << "the station never ended\n" << run.console;
+  EXPECT_EQ(run.station->failure, "");
+  EXPECT_TRUE(run.station->deviceClosed);
+  EXPECT_THAT(run.station->messages, ElementsAreArray(expectedMessages(c.device))) << run.console;
+  EXPECT_THAT(run.records, ElementsAreArray(expectedRecords(c.device)));
+  EXPECT_THAT(run.leftBehind, IsEmpty());
+}
+
+const WholeRunCase kCases[] = {
+    {"built-in", BuiltIn, nullptr, "whole-run"},
+    {"iPad", IPad, "ipad", "whole-run-ipad"},
+    {"iPhone SE", IPhoneSE, "iphone-se", "whole-run-iphone-se"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Devices, WholeRunEndToEnd, ::testing::ValuesIn(kCases),
+                         [](const auto& paramInfo) {
+                           return apptest::caseName(paramInfo.param.label);
+                         });
+
+// The check itself: each kind of thing a run could leave behind is seen, and what a runner keeps
+// for its whole life is not.
+TEST(WhatIsLeftBehind, SeesEachKindOfThingARunLeavesGoing) {
+  struct Case {
+    const char* label;
+    std::function<std::shared_ptr<void>(ViewController& runner)> plant;  // what it returns lives
+    std::vector<std::string> seen;
+  };
+  const auto keep = [](auto thing) { return std::static_pointer_cast<void>(thing); };
+  const Case cases[] = {
+      {"nothing", [](ViewController&) { return nullptr; }, {}},
+      {"a delayed step",
+       [](ViewController&) {
+         dispatchAfter(milliseconds(500), [] {});
+         return nullptr;
+       },
+       {"1 main-queue task(s), the first due in 500 ms"}},
+      {"a delayed selector of the runner",
+       [](ViewController& runner) {
+         MainQueue::main().performSelector(&runner, "LightSensor_timer_action", milliseconds(1000),
+                                           [] {});
+         return nullptr;
+       },
+       {"1 main-queue task(s), the first due in 1000 ms",
+        "the shared runner: delayed selector LightSensor_timer_action"}},
+      {"a test's notification observer",
+       [](ViewController&) {
+         NSNotificationCenter::defaultCenter().addObserver(
+             sharedViewController(), AVAudioSessionRouteChangeNotification,
+             [](const NSNotification&) {});
+         return nullptr;
+       },
+       {"the shared runner: 1 notification observer(s) beyond the application-state ones"}},
+      {"the runner's own application-state observer",
+       [](ViewController&) {
+         NSNotificationCenter::defaultCenter().addObserver(
+             sharedViewController(), UIApplicationDidBecomeActiveNotification,
+             [](const NSNotification&) {});
+         return nullptr;
+       },
+       {}},
+      {"an observer of the shared audio session",
+       [](ViewController&) {
+         AVAudioSession::sharedInstance()->addObserver(
+             sharedViewController(), "outputVolume", NSKeyValueObservingOptionNew, nullptr,
+             [](const std::string&, const void*, const NSKeyValueChange&, void*) {});
+         return nullptr;
+       },
+       {"the shared runner: 1 observer(s) of the shared audio session"}},
+      {"a capture session running",
+       [keep](ViewController&) {
+         auto session = std::make_shared<AVCaptureSession>();
+         session->startRunning();
+         return keep(session);
+       },
+       {"1 capture session(s) running"}},
+      {"a capture session stopped, and one gone while it ran",
+       [keep](ViewController&) {
+         auto session = std::make_shared<AVCaptureSession>();
+         session->startRunning();
+         session->stopRunning();
+         std::make_shared<AVCaptureSession>()->startRunning();
+         return keep(session);
+       },
+       {}},
+      {"a sound playing and a recording under way",
+       [](ViewController&) {
+         AudioHardware& audio = simulatedHardware<AudioHardware>();
+         const TimePoint now = MainQueue::main().now();
+         AudioPlayback playing;
+         playing.file = "Audio test.mp3";
+         playing.outputNames = "Speaker";
+         playing.start = now;
+         playing.end = now + milliseconds(1000);
+         AudioPlayback played = playing;
+         played.end = now;
+         audio.playbacks = {played, playing};
+         AudioRecording recording;
+         recording.path = "/docs/Micrecording.m4a";
+         recording.source = "Bottom";
+         AudioRecording recorded = recording;
+         recorded.end = now;
+         audio.recordings = {recorded, recording};
+         return nullptr;
+       },
+       {"playing Audio test.mp3 on Speaker", "recording Micrecording.m4a from Bottom"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MainQueue queue(std::make_unique<VirtualClock>());
+    MainQueue::install(&queue);
+    SimulatedDevice device;
+    SimulatedDevice::install(&device);
+    resetPlatformAndApplication();
+    ViewController& runner = *sharedViewController();
+    queue.runUntilIdle();  // what the runner's making posts
+    {
+      const std::shared_ptr<void> kept = c.plant(runner);
+      EXPECT_EQ(whatIsLeftBehind(), c.seen);
+    }
+    resetPlatformAndApplication();
+    SimulatedDevice::install(nullptr);
+    MainQueue::install(nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace dvz
