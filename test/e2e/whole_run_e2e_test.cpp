@@ -10,6 +10,7 @@
 #include "core/run_state.h"
 #include "core/view_controller.h"
 #include "platform/capture/capture_session.h"
+#include "platform/dispatch/background_queue.h"
 #include "platform/media/audio_hardware.h"
 #include "platform/media/audio_routing.h"
 #include "sim/device_profile.h"
@@ -250,6 +251,29 @@ TEST(WhatIsLeftBehind, SeesEachKindOfThingARunLeavesGoing) {
          return nullptr;
        },
        {"playing Audio test.mp3 on Speaker", "recording Micrecording.m4a from Bottom"}},
+      {"background work under way",
+       [](ViewController&) {
+         // Spins until cancelled, as the load does; the reset after the case cancels it.
+         auto self = std::make_shared<std::weak_ptr<DispatchWorkItem>>();
+         auto item = std::make_shared<DispatchWorkItem>([self] {
+           for (;;) {
+             const auto me = self->lock();
+             if (!me || me->isCancelled()) return;
+           }
+         });
+         *self = item;
+         dispatchBackgroundAsync(item);
+         BackgroundQueue::global().waitUntilStarted(1, std::chrono::milliseconds(10'000));
+         return std::static_pointer_cast<void>(item);
+       },
+       {"background work under way"}},
+      {"the background worker after its work",
+       [](ViewController&) {
+         dispatchBackgroundAsync(std::make_shared<DispatchWorkItem>([] {}));
+         BackgroundQueue::global().waitUntilIdle(std::chrono::milliseconds(10'000));
+         return nullptr;
+       },
+       {"the background worker thread is up, idle"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -10,6 +10,7 @@
 #include "core/view_controller.h"
 #include "platform/capture/capture_session.h"
 #include "platform/device/simulated_device.h"
+#include "platform/dispatch/background_queue.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/media/audio_hardware.h"
@@ -84,6 +85,12 @@ std::vector<std::string> whatIsLeftBehind() {
   for (const std::string& activity : audioActivityLines()) lines.push_back(activity);
   if (const std::size_t sessions = AVCaptureSession::runningSessions()) {
     lines.push_back(std::to_string(sessions) + " capture session(s) running");
+  }
+  const BackgroundQueue& background = BackgroundQueue::global();
+  if (background.busy()) {
+    lines.push_back("background work under way");
+  } else if (background.hasWorker()) {
+    lines.push_back("the background worker thread is up, idle");
   }
   return lines;
 }

@@ -30,6 +30,11 @@ bool BackgroundQueue::busy() const {
   return running_ != nullptr || !pending_.empty();
 }
 
+bool BackgroundQueue::hasWorker() const {
+  std::lock_guard lock(mutex_);
+  return worker_.joinable();
+}
+
 std::uint64_t BackgroundQueue::started() const {
   std::lock_guard lock(mutex_);
   return started_;

@@ -33,6 +33,8 @@ class BackgroundQueue {
 
   // An item has been handed over and has not finished (nor been dropped as cancelled).
   bool busy() const;
+  // The worker thread is up: from the first item until shutDown(), idle or not.
+  bool hasWorker() const;
   // Items whose block the worker has begun, and of those, the ones that have returned.
   std::uint64_t started() const;
   std::uint64_t finished() const;
