@@ -58,15 +58,19 @@ const ListedTest kListedTests[] = {
     {'A', "SIM Card", {kPass, kFail, kPass}},  // the tablet has no SIM
     {'A', "USB", {kPass, kPass, kPass}},
     {'M', "Auto Rotation", {kPass, kPass, kPass}},
+    {'M', "Camera Autofocus", {kPassCapital, kPassCapital, kPassCapital}},
     {'M', "Camera Front", {kPass, kPass, kPass}},
+    {'M', "Camera Front Video", {kPass, kPass, kPass}},
     {'M', "Camera Macro", {kNA, kNA, kNA}},  // none has a telephoto camera
     {'M', "Camera Rear", {kPass, kPass, kPass}},
+    {'M', "Camera Rear Video", {kPass, kPass, kPass}},
     {'M', "Camera Ultrawide", {kPass, kNA, kNA}},
     // Only the older system still names the carrier; the tablet has none.
     {'M', "Carrier Signal", {kNA, kNA, kPass}},
     {'M', "Dead Pixel", {kPass, kPass, kPass}},
     {'M', "Earphone Socket", {kPass, kPass, kPass}},
     {'M', "Earpiece", {kPass, kNA, kPass}},  // the tablet has no receiver
+    {'M', "Flash Light", {kPass, kNA, kPass}},  // the tablet has no torch
     {'M', "Force Touch", {kNA, kNA, kNA}},   // none has 3D Touch
     {'M', "GPS", {kPass, kPass, kPass}},
     {'M', "Headphone Earpiece", {kPass, kPass, kPass}},

@@ -8,6 +8,7 @@
 #include "core/run_state.h"
 #include "core/settings.h"
 #include "core/view_controller.h"
+#include "platform/capture/capture_hardware.h"
 #include "platform/capture/capture_session.h"
 #include "platform/device/simulated_device.h"
 #include "platform/dispatch/background_queue.h"
@@ -15,6 +16,8 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/media/audio_hardware.h"
 #include "platform/media/audio_session.h"
+#include "platform/media/player_hardware.h"
+#include "platform/media/system_sound_hardware.h"
 #include "platform/ui/uikit.h"
 #include "sim/simulator.h"
 #include "support/platform_reset.h"
@@ -49,10 +52,8 @@ void describeRunner(const std::string& who, const ViewController& runner,
 }
 
 // Tests of the built-in list whose manual test is not built yet.
-const char* const kNotBuilt[] = {"Bluetooth",          "Camera Autofocus",   "Camera Front Video",
-                                 "Camera Rear Video",  "Fingerprint Sensor", "Flash Light",
-                                 "Home and Lock Key",  "Live Call",          "Mute Switch",
-                                 "Volume Keys"};
+const char* const kNotBuilt[] = {"Bluetooth",   "Fingerprint Sensor", "Home and Lock Key",
+                                 "Live Call",   "Mute Switch",        "Volume Keys"};
 
 }  // namespace
 
@@ -82,7 +83,13 @@ std::vector<std::string> whatIsLeftBehind() {
     }
   }
   describeRunner("the shared runner", *sharedViewController(), lines);
-  for (const std::string& activity : audioActivityLines()) lines.push_back(activity);
+  for (const auto& activities : {audioActivityLines(), systemSoundActivityLines(),
+                                 cameraActivityLines(), videoActivityLines()}) {
+    lines.insert(lines.end(), activities.begin(), activities.end());
+  }
+  for (const SimulatedCamera& camera : simulatedHardware<CaptureHardware>().cameras) {
+    if (camera.torchMode != AVCaptureTorchMode::Off) lines.push_back("the torch is on");
+  }
   if (const std::size_t sessions = AVCaptureSession::runningSessions()) {
     lines.push_back(std::to_string(sessions) + " capture session(s) running");
   }
