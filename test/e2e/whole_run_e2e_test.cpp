@@ -58,6 +58,7 @@ const ListedTest kListedTests[] = {
     {'A', "SIM Card", {kPass, kFail, kPass}},  // the tablet has no SIM
     {'A', "USB", {kPass, kPass, kPass}},
     {'M', "Auto Rotation", {kPass, kPass, kPass}},
+    {'M', "Bluetooth", {kPass, kPass, kPass}},
     {'M', "Camera Autofocus", {kPassCapital, kPassCapital, kPassCapital}},
     {'M', "Camera Front", {kPass, kPass, kPass}},
     {'M', "Camera Front Video", {kPass, kPass, kPass}},
@@ -70,12 +71,14 @@ const ListedTest kListedTests[] = {
     {'M', "Dead Pixel", {kPass, kPass, kPass}},
     {'M', "Earphone Socket", {kPass, kPass, kPass}},
     {'M', "Earpiece", {kPass, kNA, kPass}},  // the tablet has no receiver
+    {'M', "Fingerprint Sensor", {kPassCapital, kPassCapital, kPassCapital}},
     {'M', "Flash Light", {kPass, kNA, kPass}},  // the tablet has no torch
     {'M', "Force Touch", {kNA, kNA, kNA}},   // none has 3D Touch
     {'M', "GPS", {kPass, kPass, kPass}},
     {'M', "Headphone Earpiece", {kPass, kPass, kPass}},
     {'M', "LCD Backlight", {kPass, kPass, kPass}},
     {'M', "Light Sensor", {kPass, kPass, kPass}},
+    {'M', "Live Call", {kPass, kNA, kPass}},  // the tablet places no calls
     {'M', "Loud Speaker", {kPass, kPass, kPass}},
     {'M', "Microphone", {kPass, kPass, kPass}},
     {'M', "Microphone Headset", {kPass, kPass, kPass}},

@@ -52,8 +52,7 @@ void describeRunner(const std::string& who, const ViewController& runner,
 }
 
 // Tests of the built-in list whose manual test is not built yet.
-const char* const kNotBuilt[] = {"Bluetooth",   "Fingerprint Sensor", "Home and Lock Key",
-                                 "Live Call",   "Mute Switch",        "Volume Keys"};
+const char* const kNotBuilt[] = {"Home and Lock Key", "Mute Switch", "Volume Keys"};
 
 }  // namespace
 
