@@ -13,6 +13,7 @@
 #include "platform/dispatch/background_queue.h"
 #include "platform/media/audio_hardware.h"
 #include "platform/media/audio_routing.h"
+#include "platform/radios/central_manager.h"
 #include "sim/device_profile.h"
 #include "sim/operator_command.h"
 #include "support/app_fixture.h"
@@ -221,6 +222,17 @@ TEST(WhatIsLeftBehind, SeesEachKindOfThingARunLeavesGoing) {
          return nullptr;
        },
        {"the shared runner: 1 observer(s) of the shared audio session"}},
+      {"a Bluetooth scan",
+       [](ViewController& runner) {
+         runner.bluetoothManager =
+             std::make_shared<CBCentralManager>(sharedViewController(), nullptr);
+         MainQueue::main().runUntilIdle();  // the radio's first state
+         runner.bluetoothManager->scanForPeripheralsWithServices(std::nullopt);
+         return nullptr;
+       },
+       // The beacon in range is discovered a moment later.
+       {"1 main-queue task(s), the first due in 100 ms",
+        "the shared runner: Bluetooth scan under way"}},
       {"a capture session running",
        [keep](ViewController&) {
          auto session = std::make_shared<AVCaptureSession>();

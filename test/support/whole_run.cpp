@@ -18,6 +18,7 @@
 #include "platform/media/audio_session.h"
 #include "platform/media/player_hardware.h"
 #include "platform/media/system_sound_hardware.h"
+#include "platform/radios/central_manager.h"
 #include "platform/ui/uikit.h"
 #include "sim/simulator.h"
 #include "support/platform_reset.h"
@@ -45,6 +46,9 @@ void describeRunner(const std::string& who, const ViewController& runner,
   if (observers != lifelong) {
     lines.push_back(who + ": " + std::to_string(observers - lifelong) +
                     " notification observer(s) beyond the application-state ones");
+  }
+  if (runner.bluetoothManager && runner.bluetoothManager->isScanning()) {
+    lines.push_back(who + ": Bluetooth scan under way");
   }
   if (const std::size_t kvo = AVAudioSession::sharedInstance()->observerCount(&runner)) {
     lines.push_back(who + ": " + std::to_string(kvo) + " observer(s) of the shared audio session");

@@ -37,9 +37,9 @@ WholeRun runWholeList(const DeviceProfile& profile, const std::string& list,
 // What the application holds on to after its end that it should have let go: delayed steps and
 // timers on the main queue, the runners' delayed selectors, their notification observers beyond
 // the four application-state ones every runner keeps, their observers of the shared audio
-// session, sounds, vibrations and videos still playing, sound or movie recordings under way,
-// capture sessions still running, the torch on, background work under way or the background
-// worker thread still up.
+// session, their Bluetooth scan; sounds, vibrations and videos still playing, sound or movie
+// recordings under way, capture sessions still running, the torch on; background work under way
+// or the background worker thread still up.
 std::vector<std::string> whatIsLeftBehind();
 
 }  // namespace dvz
