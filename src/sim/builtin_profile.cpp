@@ -119,7 +119,8 @@ const char* builtInProfileText() {
     },
     "motion": { "status": "notDetermined", "answer": "allow" }
   },
-  "touch": { "forceTouch": null, "maximumForce": 6.666666666666667 }
+  "touch": { "forceTouch": null, "maximumForce": 6.666666666666667 },
+  "buttons": { "muteSwitch": true, "actionButton": false, "silentMode": false }
 }
 )json";
 }

@@ -2,6 +2,7 @@
 
 #include "sim/audio_commands.h"
 #include "sim/builtin_commands.h"
+#include "sim/button_commands.h"
 #include "sim/camera_commands.h"
 #include "sim/device_commands.h"
 #include "sim/display_commands.h"
@@ -41,7 +42,7 @@ std::vector<CommandDefinition> makeTable() {
   for (const auto* family :
        {&gradingCommands(), &deviceCommands(), &displayCommands(), &radioCommands(),
         &touchCommands(), &locationCommands(), &urlCommands(), &audioCommands(),
-        &cameraCommands()}) {
+        &cameraCommands(), &buttonCommands()}) {
     table.insert(table.end(), family->begin(), family->end());
   }
   return table;

@@ -15,6 +15,7 @@
 #include "platform/ui/screen_hardware.h"
 #include "platform/ui/touch_hardware.h"
 #include "sim/audio_profile.h"
+#include "sim/button_profile.h"
 #include "sim/camera_names.h"
 #include "sim/camera_profile.h"
 #include "sim/device_names.h"
@@ -271,6 +272,7 @@ const std::vector<ProfileSection>& profileSections() {
       {"permissions", readPermissions},
       {"touch", readTouch},
       {"cameras", readCamerasSection},
+      {"buttons", readButtonsSection},
   };
   return sections;
 }

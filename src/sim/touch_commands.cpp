@@ -7,6 +7,7 @@
 #include "platform/ui/driver.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/touch_hardware.h"
+#include "sim/button_commands.h"
 #include "sim/screen_text.h"
 
 namespace dvz {
@@ -176,6 +177,7 @@ OperatorStepPtr parseFingersCommand(const CommandArgs& args) {
 }
 
 OperatorStepPtr parsePressCommand(const CommandArgs& args) {
+  if (namesHardwareKey(args)) return parseKeyPressCommand(args);
   PointArg point;
   const std::size_t next = readPoint(args, 0, point);
   if (next >= args.size()) args.fail("the force to press with is missing");
@@ -228,9 +230,9 @@ const std::vector<CommandDefinition>& touchCommands() {
       {"fingers", "fingers N [MS]",
        "lay N fingers (1 to 10) across the middle together, hold them MS (default 1000), lift them",
        parseFingersCommand},
-      {"press", "press POINT FORCE [MS]",
+      {"press", std::string("press POINT FORCE [MS], or ") + kKeyPressUsage,
        "put a finger down and press harder in steps up to FORCE over MS (default 500), then lift "
-       "it",
+       "it; or " + std::string(kKeyPressSummary),
        parsePressCommand},
       {"sweep", "sweep", "draw one finger over the whole screen, row by row", parseSweepCommand},
   };

@@ -14,7 +14,8 @@ namespace dvz {
 //   fingers N [MS]              N fingers laid across the middle together, held (default 1000 ms),
 //                               then lifted
 //   press POINT FORCE [MS]      a finger put down, pressed harder in moved steps up to FORCE over
-//                               MS (default 500), then lifted
+//                               MS (default 500), then lifted; `press` with a key's name
+//                               (volume-up, ...) presses that key instead (button_commands.h)
 //   sweep                       one finger drawn over the whole screen, row by row
 // The command table takes these rows as they are.
 const std::vector<CommandDefinition>& touchCommands();

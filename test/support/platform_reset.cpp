@@ -14,6 +14,7 @@
 #include "platform/foundation/file_manager.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/media/audio_session.h"
+#include "platform/media/silent_switch_detector.h"
 #include "platform/privacy/permission_prompts.h"
 #include "platform/ui/uikit.h"
 
@@ -43,6 +44,7 @@ void resetDevice() {
   NSBundle::mainBundle().resetForTesting();
   PermissionPrompts::resetForTesting();
   AVAudioSession::resetForTesting();
+  SilentSwitchDetector::resetForTesting();
   UIDevice::resetForTesting();
   NSFileManager::resetForTesting();
 }

@@ -74,5 +74,8 @@ inline const std::string UIApplicationDidBecomeActiveNotification =
     "UIApplicationDidBecomeActiveNotification";
 inline const std::string UIApplicationWillTerminateNotification =
     "UIApplicationWillTerminateNotification";
+// Posted on the main thread when the user has taken a screenshot (with the device's keys).
+inline const std::string UIApplicationUserDidTakeScreenshotNotification =
+    "UIApplicationUserDidTakeScreenshotNotification";
 
 }  // namespace dvz
