@@ -587,6 +587,34 @@ class ViewController : public UIViewController,
                                                        const NSKeyValueChange& change,
                                                        void* context);
 
+  // Volume Keys: five seconds to press both keys, then either a pass by itself or the prompt.
+  void startVolumeKeysTest();
+  void buttonActionVolumeKeys();
+  void evaluateVolumeKeys();
+  void showVolumeKeysPassed();
+  void finishVolumeKeysPass();
+  void buttonActionSkipVolumeWithSender(UIButton& sender);
+
+  // Home and Lock Key: the screenshot that the key pair takes, then the prompt.
+  void startHomeAndLockKeyTest();
+  void HomeButtonDetect();
+  void endHomeAndLockKeyTest();
+  void buttonActionSkipHomeLockWithSender(UIButton& sender);
+  bool hasHomeButton() const;
+
+  // Mute Switch, the Action Button on the models that have one in its place: nine seconds of
+  // the silent-switch detector's reports on the page, then the prompt.
+  void startMuteSwitchTest();
+  void endMuteswitchTest();
+  void askMuteSwitchVerdict();
+  void skipMuteswitchTestWithSender(UIButton& sender);
+  bool hasMuteSwitch() const;
+  // The detector stops reporting: no callback, off, paused; the page takes no report from then.
+  void stopMuteSwitchDetector();
+  // The attempt whose detector reports the page takes (0: none). A report already handed to the
+  // main queue when its attempt stopped listening changes nothing.
+  std::uint64_t muteSwitchReportsAttempt = 0;
+
   // ======================================================================================
   // Sensor, radio, biometric and battery tests (src/diagnostics/sensors_radios;
   // initSensorsRadiosFields)

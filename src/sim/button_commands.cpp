@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/device/hardware_keys.h"
+#include "platform/media/hardware_keys.h"
 #include "platform/device/simulated_device.h"
 #include "platform/media/silent_switch_hardware.h"
 #include "platform/ui/screen_changes.h"

@@ -15,6 +15,7 @@
 #include "platform/dispatch/background_queue.h"
 #include "platform/media/audio_hardware.h"
 #include "platform/media/player_hardware.h"
+#include "platform/media/silent_switch_hardware.h"
 #include "platform/media/system_sound_hardware.h"
 #include "platform/radios/nfc_hardware.h"
 #include "platform/ui/application.h"
@@ -82,6 +83,20 @@ std::string batteryLine() {
   return line + "\n";
 }
 
+// What the device's sound is set to: "sound: volume 0.50, mute switch off"; an Action Button
+// device shows its silent mode instead, a device with neither only the volume.
+std::string soundLine() {
+  char volume[32];
+  std::snprintf(volume, sizeof volume, "volume %.2f",
+                static_cast<double>(simulatedHardware<AudioHardware>().outputVolume));
+  std::string line = std::string("sound: ") + volume;
+  const SilentSwitchHardware& silentSwitch = simulatedHardware<SilentSwitchHardware>();
+  const char* state = silentSwitch.silent ? " on" : " off";
+  if (silentSwitch.muteSwitch) line += std::string(", mute switch") + state;
+  if (silentSwitch.actionButton) line += std::string(", silent mode") + state;
+  return line + "\n";
+}
+
 }  // namespace
 
 std::string renderPermissionPrompt(const PermissionPrompt& prompt) {
@@ -123,6 +138,7 @@ std::string operatorScreen() {
   }
   drawn += deviceLine();
   drawn += batteryLine();
+  drawn += soundLine();
   // The system's sheet over the application while an NFC reader session scans.
   if (auto sheet = NFCHardware::sheetText()) drawn += "NFC reader sheet: " + *sheet + "\n";
   // The system's fingerprint or Face ID sheet while an evaluation waits.

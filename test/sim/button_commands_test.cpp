@@ -5,11 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/device/hardware_keys.h"
+#include "platform/media/hardware_keys.h"
 #include "platform/media/audio_hardware.h"
 #include "platform/media/silent_switch_hardware.h"
 #include "sim/command_table.h"
 #include "sim/device_profile.h"
+#include "sim/screen_text.h"
 #include "sim_fixture.h"
 
 namespace dvz::simtest {
@@ -109,6 +110,20 @@ TEST_F(ButtonCommandsTest, TheSwitchAndTheActionButtonWorkOnlyOnTheDevicesThatHa
   runAtOnce("mute on");
   runAtOnce("mute on");
   EXPECT_TRUE(device_.get<SilentSwitchHardware>().silent);
+}
+
+TEST_F(ButtonCommandsTest, TheScreenShowsTheVolumeAndWhereTheSwitchIs) {
+  launchTinyApp();
+  EXPECT_THAT(operatorScreen(), HasSubstr("\nsound: volume 0.50, mute switch off\n"));
+  runAtOnce("press volume-up");
+  runAtOnce("mute on");
+  EXPECT_THAT(operatorScreen(), HasSubstr("\nsound: volume 0.56, mute switch on\n"));
+  device_.get<SilentSwitchHardware>() = {false, true, false};
+  runAtOnce("press action");
+  EXPECT_THAT(operatorScreen(), HasSubstr("\nsound: volume 0.56, silent mode on\n"));
+  device_.get<SilentSwitchHardware>() = {false, false, false};
+  runAtOnce("press volume-down");
+  EXPECT_THAT(operatorScreen(), HasSubstr("\nsound: volume 0.50\n"));
 }
 
 TEST_F(ButtonCommandsTest, PressTakesAKeyOrAPointAndBadLinesSayWhatIsWrong) {

@@ -137,7 +137,8 @@ TEST_F(DisplayCommandsTest, AScreenWithoutTextShowsTheColourThatFillsIt) {
   delegate_->screen->presentViewController(page, false);
   queue_.runUntilIdle();
   EXPECT_EQ(operatorScreen(),
-            "== UIViewController ==\nscreen filled with yellow\ndevice: brightness 0.50\n");
+            "== UIViewController ==\nscreen filled with yellow\ndevice: brightness 0.50\n"
+            "sound: volume 0.50, mute switch off\n");
 }
 
 TEST_F(DisplayCommandsTest, ABadLineSaysWhatTheCommandTakes) {

@@ -49,7 +49,7 @@ TEST_F(OperatorConsoleTest, TheScreenIsWrittenWhenItsRenderingChangesAndOnlyThen
   EXPECT_EQ(taken(),
             "---- screen at 0.000 s ----\n"
             "== simtest.TinyController ==\nHello\n[Press]\n[Ask camera]\n[Confirm]\n"
-            "device: brightness 0.50\n");
+            "device: brightness 0.50\nsound: volume 0.50, mute switch off\n");
   console_.showScreenIfChanged();
   advanceMs(250);
   console_.showScreenIfChanged();
@@ -60,7 +60,7 @@ TEST_F(OperatorConsoleTest, TheScreenIsWrittenWhenItsRenderingChangesAndOnlyThen
   EXPECT_EQ(taken(),
             "---- screen at 0.750 s ----\n"
             "== simtest.TinyController ==\nPressed\n[Press]\n[Ask camera]\n[Confirm]\n"
-            "device: brightness 0.50\n");
+            "device: brightness 0.50\nsound: volume 0.50, mute switch off\n");
 }
 
 TEST_F(OperatorConsoleTest, APromptShowsAsABoxAndItsAnswerIsNoted) {
@@ -68,7 +68,7 @@ TEST_F(OperatorConsoleTest, APromptShowsAsABoxAndItsAnswerIsNoted) {
   queue_.runUntilIdle();
   console_.showScreenIfChanged();
   EXPECT_THAT(taken(), HasSubstr("[Confirm]\n"
-                                 "device: brightness 0.50\n"
+                                 "device: brightness 0.50\nsound: volume 0.50, mute switch off\n"
                                  "+===============================================+\n"
                                  "| \u201C"
                                  "Devizevivod\u201D Would Like to Access the Camera |\n"
@@ -82,7 +82,7 @@ TEST_F(OperatorConsoleTest, APromptShowsAsABoxAndItsAnswerIsNoted) {
             "Devizevivod\u201D Would Like to Access the Camera: Don't Allow\n"
             "---- screen at 0.000 s ----\n"
             "== simtest.TinyController ==\nCamera denied\n[Press]\n[Ask camera]\n[Confirm]\n"
-            "device: brightness 0.50\n")
+            "device: brightness 0.50\nsound: volume 0.50, mute switch off\n")
       << "a prompt that goes shows at once";
 }
 
@@ -104,7 +104,8 @@ TEST_F(OperatorConsoleTest, ARunningProgressBarShowsOncePerIntervalEveryOtherCha
   advanceMs(1);
   EXPECT_EQ(taken(),
             "---- screen at 0.250 s ----\n== simtest.TinyController ==\nHello\n[Press]\n"
-            "[Ask camera]\n[Confirm]\n[###############-----] 0.75\ndevice: brightness 0.50\n")
+            "[Ask camera]\n[Confirm]\n[###############-----] 0.75\ndevice: brightness 0.50\n"
+            "sound: volume 0.50, mute switch off\n")
       << "the latest value";
   advanceMs(1'000);
   EXPECT_EQ(taken(), "") << "nothing changed since";
@@ -177,8 +178,8 @@ TEST_F(TerminalConsoleTest, TheScreenIsDrawnInPlaceWithTheLineBeingTypedBelowIt)
     OperatorConsole console(out, runner, std::make_unique<TerminalScreen>(out, 20, 40));
     console.showScreenIfChanged();
     const std::string first = std::exchange(out, std::ostringstream()).str();
-    EXPECT_THAT(first, StartsWith("\x1b[1;11r\x1b[11;1H\x1b" "7\x1b[12;1H\x1b[2K---- screen at"))
-        << "nine rows for the screen and what is below it, eleven to scroll";
+    EXPECT_THAT(first, StartsWith("\x1b[1;10r\x1b[10;1H\x1b" "7\x1b[11;1H\x1b[2K---- screen at"))
+        << "ten rows for the screen and what is below it, ten to scroll";
     EXPECT_THAT(first, HasSubstr("\x1b[20;1H\x1b[2K> \x1b" "8"));
 
     console.startReading(terminal);

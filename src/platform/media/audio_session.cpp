@@ -7,6 +7,7 @@
 #include "platform/media/audio_hardware.h"
 #include "platform/privacy/permission_prompts.h"
 #include "platform/media/audio_routing.h"
+#include "platform/ui/screen_changes.h"
 
 namespace dvz {
 namespace {
@@ -37,6 +38,7 @@ void AudioHardware::setOutputVolume(float volume) {
   const float old = hardware().outputVolume;
   if (volume == old) return;
   hardware().outputVolume = volume;
+  noteScreenChange();  // the operator sees the volume below the screen
   AVAudioSession::sharedInstance()->didChangeValueForKey("outputVolume", volume, old);
 }
 

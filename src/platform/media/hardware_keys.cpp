@@ -1,4 +1,4 @@
-#include "platform/device/hardware_keys.h"
+#include "platform/media/hardware_keys.h"
 
 #include "platform/device/simulated_device.h"
 #include "platform/foundation/notification_center.h"
