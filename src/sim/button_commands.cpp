@@ -18,10 +18,10 @@ constexpr HardwareKey kKeys[] = {HardwareKey::VolumeUp, HardwareKey::VolumeDown,
 
 }  // namespace
 
-const char* const kKeyPressUsage = "press volume-up|volume-down|home+lock|lock+volume-up|action";
+const char* const kKeyPressUsage = "press KEY";
 const char* const kKeyPressSummary =
-    "press a volume key (one step), a pair that takes a screenshot, or the Action Button "
-    "(the silent mode toggles)";
+    "press KEY: volume-up or volume-down (one step), home+lock or lock+volume-up (a "
+    "screenshot), action (the Action Button toggles the silent mode)";
 
 bool namesHardwareKey(const CommandArgs& args) {
   if (args.size() == 0 || args.quoted(0)) return false;

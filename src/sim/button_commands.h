@@ -18,7 +18,7 @@ const std::vector<CommandDefinition>& buttonCommands();
 
 // Whether the arguments of `press` name one of the device's keys rather than a point.
 bool namesHardwareKey(const CommandArgs& args);
-// The usage and summary of the key presses, for the `press` row.
+// The usage and summary of the key presses, for the `press` row (which lists the keys).
 extern const char* const kKeyPressUsage;
 extern const char* const kKeyPressSummary;
 

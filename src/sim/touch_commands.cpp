@@ -230,9 +230,10 @@ const std::vector<CommandDefinition>& touchCommands() {
       {"fingers", "fingers N [MS]",
        "lay N fingers (1 to 10) across the middle together, hold them MS (default 1000), lift them",
        parseFingersCommand},
-      {"press", std::string("press POINT FORCE [MS], or ") + kKeyPressUsage,
-       "put a finger down and press harder in steps up to FORCE over MS (default 500), then lift "
-       "it; or " + std::string(kKeyPressSummary),
+      {"press", std::string(kKeyPressUsage) + " | POINT FORCE [MS]",
+       std::string(kKeyPressSummary) +
+           "; or put a finger down at POINT and press harder in steps up to FORCE over MS "
+           "(default 500), then lift it",
        parsePressCommand},
       {"sweep", "sweep", "draw one finger over the whole screen, row by row", parseSweepCommand},
   };

@@ -128,8 +128,10 @@ TEST_F(ButtonCommandsTest, TheScreenShowsTheVolumeAndWhereTheSwitchIs) {
 
 TEST_F(ButtonCommandsTest, PressTakesAKeyOrAPointAndBadLinesSayWhatIsWrong) {
   const std::string help = commandsHelp();
-  EXPECT_THAT(help, HasSubstr("press POINT FORCE [MS], or press "
-                              "volume-up|volume-down|home+lock|lock+volume-up|action"));
+  EXPECT_THAT(help, HasSubstr("  press KEY | POINT FORCE [MS] "));
+  for (const char* key : {"volume-up", "volume-down", "home+lock", "lock+volume-up", "action"}) {
+    EXPECT_THAT(help, HasSubstr(key));
+  }
   EXPECT_THAT(help, HasSubstr("  mute on|off "));
   EXPECT_EQ(commandErrorOf("press 10 20 1"), "(no error)");
   EXPECT_EQ(commandErrorOf("press \"volume-up\" 1"), "(no error)") << "a text on the screen";
