@@ -77,6 +77,7 @@ const ListedTest kListedTests[] = {
     {'M', "Force Touch", {kNA, kNA, kNA}},   // none has 3D Touch
     {'M', "GPS", {kPass, kPass, kPass}},
     {'M', "Headphone Earpiece", {kPass, kPass, kPass}},
+    {'M', "Home and Lock Key", {kPass, kPass, kPass}},
     {'M', "LCD Backlight", {kPass, kPass, kPass}},
     {'M', "Light Sensor", {kPass, kPass, kPass}},
     {'M', "Live Call", {kPass, kNA, kPass}},  // the tablet places no calls
@@ -86,12 +87,14 @@ const ListedTest kListedTests[] = {
     {'M', "Microphone Rear", {kPass, kPass, kPass}},
     {'M', "Microphone Secondary", {kPass, kPass, kPass}},
     {'M', "Multitouch", {kPass, kPass, kPass}},
+    {'M', "Mute Switch", {kPass, kNA, kPass}},  // the tablet has no switch
     {'M', "NFC", {kPassCapital, kNA, kNA}},  // the tablet and the older phone have no reader
     {'M', "Pinch Zoom", {kPassCapital, kPassCapital, kPassCapital}},
     {'M', "Proximity Sensor", {kPassCapital, kNA, kPassCapital}},  // the tablet has none
     {'M', "Screen Damage", {kPass, kPass, kPass}},
     {'M', "Screen Touch", {kPass, kPass, kPass}},
     {'M', "Vibration", {kPass, kNA, kPass}},  // the tablet has no motor
+    {'M', "Volume Keys", {kPassCapital, kPassCapital, kPassCapital}},
     {'M', "WiFi", {kPass, kPass, kPass}},
 };
 

@@ -55,19 +55,9 @@ void describeRunner(const std::string& who, const ViewController& runner,
   }
 }
 
-// Tests of the built-in list whose manual test is not built yet.
-const char* const kNotBuilt[] = {"Home and Lock Key", "Mute Switch", "Volume Keys"};
-
 }  // namespace
 
-std::string wholeRunList() {
-  std::string list = defaultTestList();
-  for (const char* name : kNotBuilt) {
-    const std::size_t at = list.find(std::string("M_") + name);
-    if (at != std::string::npos) list.erase(at, list.find('#', at) + 1 - at);
-  }
-  return list;
-}
+std::string wholeRunList() { return defaultTestList(); }
 
 std::vector<std::string> whatIsLeftBehind() {
   std::vector<std::string> lines;

@@ -23,8 +23,7 @@ struct WholeRun {
   Duration realTime{};                 // the same, on the wall clock
 };
 
-// The built-in list as the station sends it for a whole run: every test of it whose manual test
-// is built.
+// The built-in list as the station sends it for a whole run: every test of it.
 std::string wholeRunList();
 
 // A whole run in this process, as the executable runs it with --virtual-time: a fresh main queue
