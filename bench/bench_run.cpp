@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/application.h"
+#include "app/default_test_list.h"
 #include "core/manual_test_registry.h"
 #include "core/settings.h"
 #include "core/view_controller.h"
@@ -205,7 +206,7 @@ void BM_WholeBuiltInList(benchmark::State& state) {
                                     ? loadProfile(resource("devices", device.profile, ".json"))
                                     : builtInProfile();
   const auto script = loadScript(resource("scripts", device.script, ".txt"));
-  const std::string list = wholeRunList();
+  const std::string list = defaultTestList();
   double virtualSeconds = 0;
   double residentGrowth = 0;
   std::size_t peakResident = 0;

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/default_test_list.h"
 #include "core/pt_manager.h"
 #include "core/run_state.h"
 #include "core/view_controller.h"
@@ -154,7 +155,7 @@ TEST_P(WholeRunEndToEnd, EveryTestOfTheListEndsInOrderAndNothingIsLeftBehind) {
       c.profile ? loadProfile(source(std::string("resources/devices/") + c.profile + ".json"))
                 : builtInProfile();
   const WholeRun run =
-      runWholeList(profile, wholeRunList(),
+      runWholeList(profile, defaultTestList(),
                    loadScript(source(std::string("resources/scripts/") + c.script + ".txt")));
   ASSERT_EQ(run.status, 0) << run.console;
   ASSERT_TRUE(run.station) << "the station never ended\n" << run.console;

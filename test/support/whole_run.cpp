@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "app/application.h"
-#include "app/default_test_list.h"
 #include "core/run_state.h"
 #include "core/settings.h"
 #include "core/view_controller.h"
@@ -56,8 +55,6 @@ void describeRunner(const std::string& who, const ViewController& runner,
 }
 
 }  // namespace
-
-std::string wholeRunList() { return defaultTestList(); }
 
 std::vector<std::string> whatIsLeftBehind() {
   std::vector<std::string> lines;

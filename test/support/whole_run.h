@@ -23,9 +23,6 @@ struct WholeRun {
   Duration realTime{};                 // the same, on the wall clock
 };
 
-// The built-in list as the station sends it for a whole run: every test of it.
-std::string wholeRunList();
-
 // A whole run in this process, as the executable runs it with --virtual-time: a fresh main queue
 // on a virtual clock that lets a station in another process have its say, a fresh simulated
 // device made as `profile` says, a station in a child process that hands over `list`, and the
