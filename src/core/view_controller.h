@@ -532,7 +532,10 @@ class ViewController : public UIViewController,
 
   // Microphone Headset, and the headset-route check that Headphone Earpiece shares.
   void startMicrophoneHeadsetTest();
-  void checkHeadsetRoute(const std::shared_ptr<UIButton>& button, const std::string& testName);
+  // Enables `button` and asks for its tap while headphones are on the route, else asks for them;
+  // a route change also sets the description's colour back.
+  void checkHeadsetRoute(const std::shared_ptr<UIButton>& button, const std::string& testName,
+                         bool resetColour = true);
   void route_change();
   void buttonActionHeadsetMicWithSender(UIButton& sender);
   void timecount();

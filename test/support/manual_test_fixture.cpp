@@ -56,6 +56,13 @@ bool ManualTestFixture::startManual(const std::string& list) {
   return true;
 }
 
+void ManualTestFixture::at(std::int64_t ms) {
+  const TimePoint when = mark_ + milliseconds(ms);
+  ASSERT_GE(when, queue_.now()) << "that time has passed";
+  queue_.advance(when - queue_.now());
+  settle();
+}
+
 void ManualTestFixture::op(const std::string& lines) {
   std::vector<OperatorCommand> commands;
   try {

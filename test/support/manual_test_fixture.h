@@ -37,6 +37,10 @@ class ManualTestFixture : public AppTest {
   void op(const std::string& lines);
   // Lets `ms` of virtual time pass.
   void advance(std::int64_t ms) { advanceMs(ms); }
+  // The clock that at() counts from starts again now.
+  void mark() { mark_ = queue_.now(); }
+  // Lets virtual time pass up to `ms` after the mark (a time already past is a test failure).
+  void at(std::int64_t ms);
 
   // The manual-test page, its title and description texts.
   std::shared_ptr<UIViewController> page() const;
@@ -57,6 +61,7 @@ class ManualTestFixture : public AppTest {
 
  private:
   std::vector<std::string> failures_;
+  TimePoint mark_;
 };
 
 }  // namespace dvz::apptest

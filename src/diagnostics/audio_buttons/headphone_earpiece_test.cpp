@@ -41,16 +41,7 @@ void ViewController::startHeadphoneEarpieceTest() {
   tempUiButton = skip;
   UIApplication::sharedApplication().idleTimerDisabled = true;
 
-  // As the route check does, but the description keeps its colour.
-  for (const auto& output : AVAudioSession::sharedInstance()->currentRoute()->outputs()) {
-    if (isHeadsetOutput(output->portType())) {
-      HeadphoneEarpieceButton->enabled = true;
-      discriptionLabel->setAttributedText(*makeTapIconDescription(kName, false, ""));
-    } else {
-      HeadphoneEarpieceButton->enabled = false;
-      discriptionLabel->setText("Connect earphone to the device.");
-    }
-  }
+  checkHeadsetRoute(HeadphoneEarpieceButton, kName, false);
   observeRouteChanges(BeforeNotification, &ViewController::HeadphoneEarpiece_routeChangeWithSender);
 }
 

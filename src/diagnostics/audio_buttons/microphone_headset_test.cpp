@@ -45,10 +45,10 @@ void ViewController::observeRouteChanges(NSNotificationCenter& centre,
 }
 
 void ViewController::checkHeadsetRoute(const std::shared_ptr<UIButton>& button,
-                                       const std::string& testName) {
+                                       const std::string& testName, bool resetColour) {
   const auto route = AVAudioSession::sharedInstance()->currentRoute();
   for (const auto& output : route->outputs()) {
-    discriptionLabel->textColor = UIColor::blackColor();
+    if (resetColour) discriptionLabel->textColor = UIColor::blackColor();
     if (isHeadsetOutput(output->portType())) {
       button->enabled = true;
       discriptionLabel->setAttributedText(*makeTapIconDescription(testName, false, ""));
@@ -83,15 +83,10 @@ void ViewController::startMicrophoneHeadsetTest() {
   tempUiButton = skip;
   UIApplication::sharedApplication().idleTimerDisabled = true;
 
-  const auto route = AVAudioSession::sharedInstance()->currentRoute();
-  for (const auto& output : route->outputs()) {
-    if (isHeadsetOutput(output->portType())) {
-      HeadsetMicButton->enabled = true;
-      discriptionLabel->setAttributedText(*makeTapIconDescription(kName, false, ""));
-    } else {
-      HeadsetMicButton->enabled = false;
-      discriptionLabel->setText("Connect earphone to the device.");
-    }
+  checkHeadsetRoute(HeadsetMicButton, kName, false);
+  // One registration for each output of the route, none when it has none.
+  for (std::size_t i = 0; i < AVAudioSession::sharedInstance()->currentRoute()->outputs().size();
+       ++i) {
     observeRouteChanges(BeforeNotification, &ViewController::route_change);
   }
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/media/ffmpeg_support.h"
+#include "platform/media/sound_encoding.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -34,27 +35,10 @@ bool encode(const std::string& path, AudioFileKind kind, const PcmSound& sound, 
   FormatOutput out;
   int status = avformat_alloc_output_context2(&out.context, nullptr, formatName, path.c_str());
   if (status < 0 || out.context == nullptr) return fail(error, "no " + std::string(formatName) + " muxer");
-  const AVCodec* codec = avcodec_find_encoder(codecId);
-  if (codec == nullptr) return fail(error, "no encoder for " + std::string(formatName));
-
-  CodecContext encoder{avcodec_alloc_context3(codec)};
-  AVCodecContext& c = *encoder.context;
-  c.sample_fmt = pickSampleFormat(*codec);
-  if (c.sample_fmt == AV_SAMPLE_FMT_NONE) return fail(error, "no usable sample format");
-  c.sample_rate = sound.sampleRate;
-  av_channel_layout_default(&c.ch_layout, channels);
-  c.bit_rate = bitRate;
-  c.time_base = AVRational{1, sound.sampleRate};
-  if (out.context->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if ((status = avcodec_open2(&c, codec, nullptr)) < 0) {
-    return fail(error, "the encoder refuses the settings: " + describe(status));
+  EncodedStream audio;
+  if (!openSoundStream(*out.context, codecId, sound.sampleRate, channels, bitRate, audio, error)) {
+    return false;
   }
-
-  AVStream* stream = avformat_new_stream(out.context, nullptr);
-  if (stream == nullptr) return fail(error, "cannot add a stream");
-  avcodec_parameters_from_context(stream->codecpar, &c);
-  stream->time_base = c.time_base;
-
   if ((status = avio_open(&out.context->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) {
     return fail(error, "cannot write " + path + ": " + describe(status));
   }
@@ -62,35 +46,7 @@ bool encode(const std::string& path, AudioFileKind kind, const PcmSound& sound, 
   if ((status = avformat_write_header(out.context, nullptr)) < 0) {
     return fail(error, "cannot write the header: " + describe(status));
   }
-
-  const int frameSize = c.frame_size > 0 ? c.frame_size : 1024;
-  Frame frame;
-  frame.frame->format = c.sample_fmt;
-  frame.frame->sample_rate = c.sample_rate;
-  av_channel_layout_copy(&frame.frame->ch_layout, &c.ch_layout);
-  frame.frame->nb_samples = frameSize;
-  if ((status = av_frame_get_buffer(frame.frame, 0)) < 0) return fail(error, describe(status));
-
-  const std::size_t total = sound.samples.size();
-  std::vector<float> chunk(static_cast<std::size_t>(frameSize));
-  for (std::size_t at = 0; at < total; at += static_cast<std::size_t>(frameSize)) {
-    const int count = static_cast<int>(std::min<std::size_t>(frameSize, total - at));
-    if ((status = av_frame_make_writable(frame.frame)) < 0) return fail(error, describe(status));
-    std::fill(chunk.begin(), chunk.end(), 0.0f);
-    std::copy_n(sound.samples.begin() + static_cast<std::ptrdiff_t>(at), count, chunk.begin());
-    // The encoders take only whole frames but the last; the last is padded with silence.
-    fillFrame(*frame.frame, c.sample_fmt, channels, chunk.data(), frameSize);
-    const bool shortLastFrame =
-        (codec->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) != 0;
-    frame.frame->nb_samples = shortLastFrame ? count : frameSize;
-    frame.frame->pts = static_cast<std::int64_t>(at);
-    if ((status = encodeAndWrite(c, *out.context, *stream, frame.frame)) < 0) {
-      return fail(error, "cannot encode: " + describe(status));
-    }
-  }
-  if ((status = encodeAndWrite(c, *out.context, *stream, nullptr)) < 0) {
-    return fail(error, "cannot finish the stream: " + describe(status));
-  }
+  if (!writeSoundStream(*out.context, audio, sound, error)) return false;
   if ((status = av_write_trailer(out.context)) < 0) {
     return fail(error, "cannot finish the file: " + describe(status));
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/media/ffmpeg_support.h"
+#include "platform/media/sound_encoding.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -74,12 +75,7 @@ RgbImage yuv420ToRgb(const AVFrame& frame) {
   return image;
 }
 
-struct Stream {
-  CodecContext codec;
-  AVStream* stream = nullptr;
-};
-
-bool openVideoStream(AVFormatContext& format, const RgbImage& first, int fps, Stream& out,
+bool openVideoStream(AVFormatContext& format, const RgbImage& first, int fps, EncodedStream& out,
                      std::string* error) {
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
   if (codec == nullptr) return fail(error, "no MPEG-4 video encoder");
@@ -103,30 +99,7 @@ bool openVideoStream(AVFormatContext& format, const RgbImage& first, int fps, St
   return true;
 }
 
-bool openSoundStream(AVFormatContext& format, const PcmSound& sound, Stream& out,
-                     std::string* error) {
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-  if (codec == nullptr) return fail(error, "no AAC encoder");
-  out.codec.context = avcodec_alloc_context3(codec);
-  AVCodecContext& c = *out.codec.context;
-  c.sample_fmt = pickSampleFormat(*codec);
-  if (c.sample_fmt == AV_SAMPLE_FMT_NONE) return fail(error, "no usable sample format");
-  c.sample_rate = sound.sampleRate;
-  av_channel_layout_default(&c.ch_layout, 1);
-  c.bit_rate = kSoundBitRate;
-  c.time_base = AVRational{1, sound.sampleRate};
-  if (format.oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (const int status = avcodec_open2(&c, codec, nullptr); status < 0) {
-    return fail(error, "the sound encoder refuses the settings: " + describe(status));
-  }
-  out.stream = avformat_new_stream(&format, nullptr);
-  if (out.stream == nullptr) return fail(error, "cannot add a sound stream");
-  avcodec_parameters_from_context(out.stream->codecpar, &c);
-  out.stream->time_base = c.time_base;
-  return true;
-}
-
-bool writeFrames(AVFormatContext& format, Stream& video, const std::vector<RgbImage>& frames,
+bool writeFrames(AVFormatContext& format, EncodedStream& video, const std::vector<RgbImage>& frames,
                  std::string* error) {
   AVCodecContext& c = *video.codec.context;
   Frame frame;
@@ -153,37 +126,6 @@ bool writeFrames(AVFormatContext& format, Stream& video, const std::vector<RgbIm
   return true;
 }
 
-bool writeSound(AVFormatContext& format, Stream& audio, const PcmSound& sound, std::string* error) {
-  AVCodecContext& c = *audio.codec.context;
-  const int frameSize = c.frame_size > 0 ? c.frame_size : 1024;
-  Frame frame;
-  frame.frame->format = c.sample_fmt;
-  frame.frame->sample_rate = c.sample_rate;
-  av_channel_layout_copy(&frame.frame->ch_layout, &c.ch_layout);
-  frame.frame->nb_samples = frameSize;
-  if (const int status = av_frame_get_buffer(frame.frame, 0); status < 0)
-    return fail(error, describe(status));
-  std::vector<float> chunk(static_cast<std::size_t>(frameSize));
-  for (std::size_t at = 0; at < sound.samples.size(); at += static_cast<std::size_t>(frameSize)) {
-    const auto count =
-        std::min<std::size_t>(static_cast<std::size_t>(frameSize), sound.samples.size() - at);
-    if (const int status = av_frame_make_writable(frame.frame); status < 0)
-      return fail(error, describe(status));
-    std::fill(chunk.begin(), chunk.end(), 0.0f);
-    std::copy_n(sound.samples.begin() + static_cast<std::ptrdiff_t>(at), count, chunk.begin());
-    // Whole frames only: the last is padded with silence.
-    fillFrame(*frame.frame, c.sample_fmt, 1, chunk.data(), frameSize);
-    frame.frame->pts = static_cast<std::int64_t>(at);
-    if (const int status = encodeAndWrite(c, format, *audio.stream, frame.frame); status < 0) {
-      return fail(error, "cannot encode the sound: " + describe(status));
-    }
-  }
-  if (const int status = encodeAndWrite(c, format, *audio.stream, nullptr); status < 0) {
-    return fail(error, "cannot finish the sound: " + describe(status));
-  }
-  return true;
-}
-
 bool encode(const std::string& path, const std::vector<RgbImage>& frames, int fps,
             const PcmSound* sound, std::string* error) {
   if (frames.empty() || frames.front().width <= 0 || frames.front().height <= 0 || fps <= 0) {
@@ -197,11 +139,14 @@ bool encode(const std::string& path, const std::vector<RgbImage>& frames, int fp
       out.context == nullptr) {
     return fail(error, "no mp4 muxer");
   }
-  Stream video;
+  EncodedStream video;
   if (!openVideoStream(*out.context, frames.front(), fps, video, error)) return false;
-  Stream audio;
+  EncodedStream audio;
   const bool withSound = sound != nullptr && sound->sampleRate > 0;
-  if (withSound && !openSoundStream(*out.context, *sound, audio, error)) return false;
+  if (withSound && !openSoundStream(*out.context, AV_CODEC_ID_AAC, sound->sampleRate, 1,
+                                    kSoundBitRate, audio, error)) {
+    return false;
+  }
 
   if (const int status = avio_open(&out.context->pb, path.c_str(), AVIO_FLAG_WRITE); status < 0) {
     return fail(error, "cannot write " + path + ": " + describe(status));
@@ -211,7 +156,7 @@ bool encode(const std::string& path, const std::vector<RgbImage>& frames, int fp
     return fail(error, "cannot write the header: " + describe(status));
   }
   if (!writeFrames(*out.context, video, frames, error)) return false;
-  if (withSound && !writeSound(*out.context, audio, *sound, error)) return false;
+  if (withSound && !writeSoundStream(*out.context, audio, *sound, error)) return false;
   if (const int status = av_write_trailer(out.context); status < 0) {
     return fail(error, "cannot finish the file: " + describe(status));
   }

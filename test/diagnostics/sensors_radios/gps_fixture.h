@@ -27,15 +27,6 @@ class GPSFixture : public ManualTestFixture {
     mark();
     return true;
   }
-  // The clock the `at` times count from starts again now.
-  void mark() { mark_ = queue_.now(); }
-  // Lets time pass up to `ms` after the mark.
-  void at(std::int64_t ms) {
-    const TimePoint when = mark_ + milliseconds(ms);
-    ASSERT_GE(when, queue_.now()) << "that time has passed";
-    queue_.advance(when - queue_.now());
-    settle();
-  }
 
   // Whether the screen shows the picture (an image view shows "(image name)").
   bool shows(const std::string& picture) const {
@@ -43,8 +34,6 @@ class GPSFixture : public ManualTestFixture {
   }
   bool gradingShown() const { return screen().rfind("== GradingVC ==", 0) == 0; }
   std::vector<std::string> locationCalls() { return location().calls; }
-
-  TimePoint mark_;
 };
 
 }  // namespace dvz::apptest

@@ -25,15 +25,6 @@ class SensorsRadiosTest : public ManualTestFixture {
   }
   using Messages = std::vector<std::string>;
 
-  // Starts the clock that `at` counts from.
-  void mark() { mark_ = queue_.now(); }
-  // Lets time pass up to `ms` after the mark.
-  void at(std::int64_t ms) {
-    const TimePoint when = mark_ + milliseconds(ms);
-    ASSERT_GE(when, queue_.now()) << "that time has passed";
-    queue_.advance(when - queue_.now());
-    settle();
-  }
   // Whether the screen shows the picture (an image view shows "(image name)").
   bool showsPicture(const std::string& name) const { return shows("(image " + name + ")"); }
   // The description's runs: black, in the system font at the label's size, bold where marked.
@@ -50,8 +41,6 @@ class SensorsRadiosTest : public ManualTestFixture {
       EXPECT_EQ(text->runs()[i].attributes.foregroundColor, UIColor::blackColor());
     }
   }
-
-  TimePoint mark_;
 };
 
 }  // namespace dvz::apptest

@@ -1,0 +1,30 @@
+#pragma once
+
+// The sound track the media files share: an encoder for a PcmSound and the stream it writes
+// into, and the writing of the sound through it (not for the application).
+#include <string>
+
+#include "platform/media/audio_file.h"
+#include "platform/media/ffmpeg_support.h"
+
+namespace dvz::ffmpeg {
+
+// An encoder with the stream of the output that it writes into.
+struct EncodedStream {
+  CodecContext codec;
+  AVStream* stream = nullptr;
+};
+
+// Opens the encoder `codecId` for `channels` identical channels at `sampleRate` and adds its
+// stream to `format`. False, with the reason in `error`, when there is no such encoder or it
+// refuses the settings.
+bool openSoundStream(AVFormatContext& format, AVCodecID codecId, int sampleRate, int channels,
+                     long bitRate, EncodedStream& out, std::string* error);
+
+// Encodes every sample of `sound` into `out`, the same on each channel, and ends the stream.
+// Where the encoder takes a short last frame it gets one; otherwise the last is padded with
+// silence.
+bool writeSoundStream(AVFormatContext& format, EncodedStream& out, const PcmSound& sound,
+                      std::string* error);
+
+}  // namespace dvz::ffmpeg
