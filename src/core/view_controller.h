@@ -536,6 +536,11 @@ class ViewController : public UIViewController,
   // a route change also sets the description's colour back.
   void checkHeadsetRoute(const std::shared_ptr<UIButton>& button, const std::string& testName,
                          bool resetColour = true);
+  // Headphones went during a headset test: the session ends, `imageName` shows the failure, the
+  // test records and sends "fail", and its counter (`counterSelector`) and route observer stop; the
+  // next test comes 3 s later.
+  void failHeadsetTest(const std::string& testName, const std::string& imageName,
+                       const std::string& counterSelector);
   void route_change();
   void buttonActionHeadsetMicWithSender(UIButton& sender);
   void timecount();

@@ -115,24 +115,8 @@ void ViewController::endHeadphoneEarpieceTest() {
 void ViewController::headphone_fail() {
   for (const auto& output : AVAudioSession::sharedInstance()->currentRoute()->outputs()) {
     if (isHeadsetOutput(output->portType())) continue;
-    discriptionLabel->setText("Test Failed \n\nHeadset disconnected during the test.");
     if (audioplayer) audioplayer->stop();
-    NSErrorPtr error;
-    if (!Audiosession->setActive(false, &error)) printAudioError(error);
-    const auto image = centredImage("headphone_earpiece_fail");
-    ManualViewController->view()->addSubview(image);
-    Countlabelinfo->setText("");
-    Countlabelinfo->hidden = true;
-    Countlabelinfo->removeFromSuperview();
-    discriptionLabel->textColor = UIColor::blackColor();
-    bRetap = false;
-    TestResult.push_back("M_" + kName + "#Fail");
-    sendMessage(hostMessage(kName, "fail"));
-    MainQueue::main().cancelPreviousPerformRequests(this, kCounterSelector);
-    NSNotificationCenter::defaultCenter().removeObserver(this,
-                                                         AVAudioSessionRouteChangeNotification);
-    afterInAttempt(seconds(3),
-                   [image](ViewController& runner) { runner.resetCounterAndFinishTest(image); });
+    failHeadsetTest(kName, "headphone_earpiece_fail", kCounterSelector);
     return;
   }
 }

@@ -210,27 +210,31 @@ void ViewController::route_fail() {
     if (isHeadsetOutput(output->portType())) continue;
     // The microphone stops with the test it served.
     if (Audiorecorder) Audiorecorder->stop();
-    NSErrorPtr error;
-    if (!Audiosession->setActive(false, &error)) printAudioError(error);
-    const auto image = centredImage("Headset_Microphone_Fail");
-    ManualViewController->view()->addSubview(image);
-    Countlabelinfo->setText("");
-    Countlabelinfo->hidden = true;
-    Countlabelinfo->removeFromSuperview();
-    discriptionLabel->textColor = UIColor::blackColor();
     HeadsetMicButton->hidden = true;
     HeadsetMicButton->removeFromSuperview();
-    bRetap = false;
-    TestResult.push_back("M_" + kName + "#Fail");
-    sendMessage(hostMessage(kName, "fail"));
-    discriptionLabel->setText("Test Failed \n\nHeadset disconnected during the test.");
-    MainQueue::main().cancelPreviousPerformRequests(this, "timecount");
-    NSNotificationCenter::defaultCenter().removeObserver(this,
-                                                         AVAudioSessionRouteChangeNotification);
-    afterInAttempt(seconds(3),
-                   [image](ViewController& runner) { runner.resetCounterAndFinishTest(image); });
+    failHeadsetTest(kName, "Headset_Microphone_Fail", "timecount");
     return;
   }
+}
+
+void ViewController::failHeadsetTest(const std::string& testName, const std::string& imageName,
+                                     const std::string& counterSelector) {
+  NSErrorPtr error;
+  if (!Audiosession->setActive(false, &error)) printAudioError(error);
+  const auto image = centredImage(imageName.c_str());
+  ManualViewController->view()->addSubview(image);
+  Countlabelinfo->setText("");
+  Countlabelinfo->hidden = true;
+  Countlabelinfo->removeFromSuperview();
+  discriptionLabel->textColor = UIColor::blackColor();
+  discriptionLabel->setText("Test Failed \n\nHeadset disconnected during the test.");
+  bRetap = false;
+  TestResult.push_back("M_" + testName + "#Fail");
+  sendMessage(hostMessage(testName, "fail"));
+  MainQueue::main().cancelPreviousPerformRequests(this, counterSelector);
+  NSNotificationCenter::defaultCenter().removeObserver(this, AVAudioSessionRouteChangeNotification);
+  afterInAttempt(seconds(3),
+                 [image](ViewController& runner) { runner.resetCounterAndFinishTest(image); });
 }
 
 }  // namespace dvz

@@ -10,6 +10,7 @@
 
 #include "platform/device/simulated_device.h"
 #include "platform/foundation/file_manager.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/media/audio_hardware.h"
 #include "platform/media/audio_session.h"
 #include "platform/ui/uikit.h"
@@ -100,6 +101,13 @@ class AudioTestFixture : public ManualTestFixture {
         ->URLByAppendingPathComponent(file)
         ->path();
   }
+  // How many route-change observers the runner has.
+  std::size_t routeObservers() {
+    return NSNotificationCenter::defaultCenter().observerCount(
+        runner.get(), AVAudioSessionRouteChangeNotification);
+  }
+  // The page's count label.
+  std::string countText() { return runner->Countlabelinfo->text(); }
 };
 
 }  // namespace dvz::apptest

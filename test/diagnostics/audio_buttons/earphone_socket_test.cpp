@@ -36,10 +36,6 @@ class EarphoneSocketTest : public AudioTestFixture {
     const auto image = runner->HeadphoneImageView->image;
     return image ? image->name() : "";
   }
-  std::size_t routeObservers() {
-    return NSNotificationCenter::defaultCenter().observerCount(
-        runner.get(), AVAudioSessionRouteChangeNotification);
-  }
 
  private:
   std::int64_t startedAt_ = 0;

@@ -21,11 +21,6 @@ class HeadphoneEarpieceTest : public AudioTestFixture {
     return true;
   }
   bool iconEnabled() { return runner->HeadphoneEarpieceButton->enabled; }
-  std::size_t routeObservers() {
-    return NSNotificationCenter::defaultCenter().observerCount(
-        runner.get(), AVAudioSessionRouteChangeNotification);
-  }
-  std::string countText() { return runner->Countlabelinfo->text(); }
 };
 
 TEST_F(HeadphoneEarpieceTest, TheIconFollowsTheHeadphonesBeforeTheTap) {

@@ -20,11 +20,6 @@ class MicrophoneHeadsetTest : public AudioTestFixture {
     return true;
   }
   bool iconEnabled() { return runner->HeadsetMicButton->enabled; }
-  std::size_t routeObservers() {
-    return NSNotificationCenter::defaultCenter().observerCount(
-        runner.get(), AVAudioSessionRouteChangeNotification);
-  }
-  std::string countText() { return runner->Countlabelinfo->text(); }
 };
 
 TEST_F(MicrophoneHeadsetTest, TheIconFollowsTheHeadsetBeforeTheTap) {
