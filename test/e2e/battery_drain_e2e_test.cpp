@@ -6,44 +6,27 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/pt_manager.h"
-#include "support/device_process.h"
-#include "support/station_process.h"
+#include "support/scripted_run.h"
 
 namespace dvz {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 TEST(BatteryDrainEndToEnd, TheRunUnderLoadPassesAndGradingEndsTheRun) {
-  const int port = DeviceProcess::freePort();
-  StationProcess station;
-  ASSERT_TRUE(station.start(port, "M_Battery Drain#M_Vibration#G_Overall Grading#"));
-  DeviceProcess device;
-  ASSERT_TRUE(device.start(
-      {"--virtual-time", "--port", std::to_string(port), "--script",
-       std::string(DEVIZE_SOURCE_DIR) + "/resources/scripts/battery-drain.txt"}));
-
-  const auto log = station.finish(milliseconds(30'000));
-  ASSERT_TRUE(log) << device.stderrText();
-  EXPECT_EQ(log->failure, "");
-  EXPECT_TRUE(log->deviceClosed);
-  EXPECT_THAT(log->messages,
-              ElementsAre(getAllTestsMessage, "*%Hello#Battery Drain#Running#%*",
-                          "*%Hello#Battery Drain#pass#%*", "*%Hello#Overall Grading#A#%*",
-                          "*%Hello#AllTestDone#pass#%*"))
-      << device.stderrText();
-  EXPECT_EQ(device.wait(std::chrono::milliseconds(5000)), 0) << device.stderrText();
+  const ScriptedRun run =
+      runScripted("M_Battery Drain#M_Vibration#G_Overall Grading#", "battery-drain");
+  expectRunEnded(run, {"*%Hello#Battery Drain#Running#%*", "*%Hello#Battery Drain#pass#%*",
+                       "*%Hello#Overall Grading#A#%*", "*%Hello#AllTestDone#pass#%*"});
   // The operator saw the cable alert, the countdown, the loads and the battery going down; the
   // log heard the device warm up.
-  const std::string console = device.stderrText();
+  const std::string& console = run.console;
   EXPECT_THAT(console, HasSubstr("| Unplug Cable"));
   EXPECT_THAT(console, HasSubstr("00:09:59\n"));
   EXPECT_THAT(console, HasSubstr("device: brightness 1.00, torch on, processor load running\n"));
   EXPECT_THAT(console, HasSubstr("battery: 80%, unplugged, thermal nominal\n"));
   EXPECT_THAT(console, HasSubstr("00:00:01\n"));
-  EXPECT_THAT(device.stdoutText(), HasSubstr("Thermal state:- 1\n"));
+  EXPECT_THAT(run.output, HasSubstr("Thermal state:- 1\n"));
 }
 
 }  // namespace

@@ -5,39 +5,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/pt_manager.h"
-#include "support/device_process.h"
-#include "support/station_process.h"
+#include "support/scripted_run.h"
 
 namespace dvz {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 TEST(ButtonsEndToEnd, TheThreeTestsPassAndTheRunEnds) {
-  const int port = DeviceProcess::freePort();
-  StationProcess station;
-  ASSERT_TRUE(station.start(
-      port, "M_Volume Keys#M_Home and Lock Key#M_Mute Switch#G_Overall Grading#"));
-  DeviceProcess device;
-  ASSERT_TRUE(device.start({"--virtual-time", "--port", std::to_string(port), "--script",
-                            std::string(DEVIZE_SOURCE_DIR) + "/resources/scripts/buttons.txt"}));
-
-  const auto log = station.finish(std::chrono::milliseconds(20'000));
-  ASSERT_TRUE(log) << device.stderrText();
-  EXPECT_EQ(log->failure, "");
-  EXPECT_TRUE(log->deviceClosed);
-  EXPECT_THAT(log->messages,
-              ElementsAre(getAllTestsMessage, "*%Hello#Volume Keys#Running#%*",
-                          "*%Hello#Volume Keys#Pass#%*", "*%Hello#Home and Lock Key#Running#%*",
-                          "*%Hello#Home and Lock Key#pass#%*", "*%Hello#Mute Switch#Running#%*",
-                          "*%Hello#Mute Switch#pass#%*", "*%Hello#Overall Grading#A#%*",
-                          "*%Hello#AllTestDone#pass#%*"))
-      << device.stderrText();
-  EXPECT_EQ(device.wait(std::chrono::milliseconds(5000)), 0) << device.stderrText();
+  const ScriptedRun run =
+      runScripted("M_Volume Keys#M_Home and Lock Key#M_Mute Switch#G_Overall Grading#", "buttons");
+  expectRunEnded(run, {"*%Hello#Volume Keys#Running#%*", "*%Hello#Volume Keys#Pass#%*",
+                       "*%Hello#Home and Lock Key#Running#%*", "*%Hello#Home and Lock Key#pass#%*",
+                       "*%Hello#Mute Switch#Running#%*", "*%Hello#Mute Switch#pass#%*",
+                       "*%Hello#Overall Grading#A#%*", "*%Hello#AllTestDone#pass#%*"});
   // The operator saw the volume step and the switch move below the screen.
-  const std::string console = device.stderrText();
+  const std::string& console = run.console;
   EXPECT_THAT(console, HasSubstr("sound: volume 0.56, mute switch off\n"));
   EXPECT_THAT(console, HasSubstr("sound: volume 0.50, mute switch on\n"));
 }

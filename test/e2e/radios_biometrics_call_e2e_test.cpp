@@ -6,44 +6,29 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/pt_manager.h"
-#include "support/device_process.h"
-#include "support/station_process.h"
+#include "support/scripted_run.h"
 
 namespace dvz {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 TEST(RadiosBiometricsCallEndToEnd, TheThreeTestsRunToTheEndOfTheRun) {
-  const int port = DeviceProcess::freePort();
-  StationProcess station;
-  ASSERT_TRUE(station.start(
-      port, "M_Bluetooth#M_Fingerprint Sensor#M_Live Call@+1 (555) 010-0199#G_Overall Grading#"));
-  DeviceProcess device;
-  ASSERT_TRUE(device.start(
-      {"--virtual-time", "--port", std::to_string(port), "--script",
-       std::string(DEVIZE_SOURCE_DIR) + "/resources/scripts/radios-biometrics-call.txt"}));
-
-  const auto log = station.finish(milliseconds(30'000));
-  ASSERT_TRUE(log) << device.stderrText();
-  EXPECT_EQ(log->failure, "");
-  EXPECT_TRUE(log->deviceClosed);
-  EXPECT_THAT(log->messages,
-              ElementsAre(getAllTestsMessage, "*%Hello#Bluetooth#Running#%*",
-                          "*%Hello#Bluetooth#pass#%*", "*%Hello#Fingerprint Sensor#Running#%*",
-                          "*%Hello#Fingerprint Sensor#Pass#%*", "*%Hello#Live Call#Running#%*",
-                          "*%Hello#Live Call#pass#%*", "*%Hello#Overall Grading#A#%*",
-                          "*%Hello#AllTestDone#pass#%*"))
-      << device.stderrText();
-  EXPECT_EQ(device.wait(std::chrono::milliseconds(5000)), 0) << device.stderrText();
+  const ScriptedRun run = runScripted(
+      "M_Bluetooth#M_Fingerprint Sensor#M_Live Call@+1 (555) 010-0199#G_Overall Grading#",
+      "radios-biometrics-call");
+  expectRunEnded(run,
+                 {"*%Hello#Bluetooth#Running#%*", "*%Hello#Bluetooth#pass#%*",
+                  "*%Hello#Fingerprint Sensor#Running#%*", "*%Hello#Fingerprint Sensor#Pass#%*",
+                  "*%Hello#Live Call#Running#%*", "*%Hello#Live Call#pass#%*",
+                  "*%Hello#Overall Grading#A#%*", "*%Hello#AllTestDone#pass#%*"});
   // The operator saw both settings pages, the Face ID sheet and the call to the plain number.
-  const std::string console = device.stderrText();
+  const std::string& console = run.console;
   EXPECT_THAT(console, HasSubstr("Settings page App-Prefs:root=Bluetooth\n"));
   EXPECT_THAT(console, HasSubstr("Settings page App-Prefs:root=TOUCHID_PASSCODE\n"));
-  EXPECT_THAT(console,
-              HasSubstr("Face ID sheet: Kindly provide the face id which is saved in this device\n"));
+  EXPECT_THAT(
+      console,
+      HasSubstr("Face ID sheet: Kindly provide the face id which is saved in this device\n"));
   EXPECT_THAT(console, HasSubstr("Calling +15550100199\n"));
 }
 
