@@ -238,4 +238,14 @@ void ViewController::removePageImageViews() {
   }
 }
 
+void ViewController::showCentredCountLabel() {
+  Countlabelinfo->hidden = false;
+  Countlabelinfo->backgroundColor = UIColor::whiteColor();
+  Countlabelinfo->textColor = themeBlue();
+  Countlabelinfo->frame = CGRectMake(0, (screenHeight() - 150) / 2, screenWidth(), 150);
+  Countlabelinfo->textAlignment = NSTextAlignment::Center;
+  Countlabelinfo->numberOfLines = 0;
+  ManualViewController->view()->addSubview(Countlabelinfo);
+}
+
 }  // namespace dvz

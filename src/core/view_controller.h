@@ -230,6 +230,9 @@ class ViewController : public UIViewController,
                                                     std::function<void(ViewController&)> no);
   // Takes every image view among the page's direct subviews off the page.
   void removePageImageViews();
+  // Shows the count label on the page as a white band 150 pt high across the middle of the
+  // screen, in the theme's blue, centred, on as many lines as it needs.
+  void showCentredCountLabel();
   // A Skip button of makeSkipButton whose touch-up-inside action is `action`, on the page and in
   // tempUiButton.
   std::shared_ptr<UIButton> addSkipButtonToPage(const std::string& selector,

@@ -58,15 +58,7 @@ void ViewController::buttonActionHeadphoneEarpieceWithSender(UIButton& sender) {
     tempUiButton->removeFromSuperview();
   }
   counter = 0;
-  const double w = screenWidth();
-  const double h = screenHeight();
-  Countlabelinfo->hidden = false;
-  Countlabelinfo->backgroundColor = UIColor::whiteColor();
-  Countlabelinfo->frame = CGRectMake(0, (h - 150) / 2, w, 150);
-  Countlabelinfo->textAlignment = NSTextAlignment::Center;
-  Countlabelinfo->numberOfLines = 0;
-  Countlabelinfo->textColor = themeBlue();
-  ManualViewController->view()->addSubview(Countlabelinfo);
+  showCentredCountLabel();
   discriptionLabel->setText("Listen the sound through headphone earpieces.");
 
   Audiosession = AVAudioSession::sharedInstance();

@@ -114,15 +114,7 @@ void ViewController::buttonActionHeadsetMicWithSender(UIButton& sender) {
   observeRouteChanges(DuringNotification, &ViewController::route_fail);
   discriptionLabel->setText("Speak near to headset microphone for 10 seconds.");
 
-  const double w = screenWidth();
-  const double h = screenHeight();
-  Countlabelinfo->hidden = false;
-  Countlabelinfo->backgroundColor = UIColor::whiteColor();
-  Countlabelinfo->frame = CGRectMake(0, (h - 150) / 2, w, 150);
-  Countlabelinfo->textAlignment = NSTextAlignment::Center;
-  Countlabelinfo->numberOfLines = 0;
-  Countlabelinfo->textColor = themeBlue();
-  page->addSubview(Countlabelinfo);
+  showCentredCountLabel();
 
   recordMicrophoneTo("headphone_recording.m4a");
   timecount();

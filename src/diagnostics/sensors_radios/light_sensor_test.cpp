@@ -40,13 +40,7 @@ void ViewController::startLightSensorTest() {
   addSkipButtonToPage("skipLightSensorTestWithSender:", &ViewController::skipLightSensorTestWithSender);
 
   counter = 10;
-  Countlabelinfo->hidden = false;
-  Countlabelinfo->backgroundColor = UIColor::whiteColor();
-  Countlabelinfo->textColor = themeBlue();
-  Countlabelinfo->frame = CGRectMake(0, (screenHeight() - 150) / 2, screenWidth(), 150);
-  Countlabelinfo->textAlignment = NSTextAlignment::Center;
-  Countlabelinfo->numberOfLines = 0;
-  ManualViewController->view()->addSubview(Countlabelinfo);
+  showCentredCountLabel();
 
   // The test's own dimming comes before the observer, so it never counts as a change.
   UIScreen::mainScreen().setBrightness(0.1);
