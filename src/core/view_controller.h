@@ -305,6 +305,9 @@ class ViewController : public UIViewController,
   void presentCameraDeniedAlert(const std::string& pageTitle, const std::string& alertTitle,
                                 const std::string& alertMessage, const std::string& deniedMessage,
                                 const std::string& deniedRecord);
+  // The same for a test that needs only the camera: "Unable to access camera", "Camera permission
+  // is denied." and the verdict "Denied" for `testName`.
+  void presentCameraDeniedAlert(const std::string& pageTitle, const std::string& testName);
   void reportCameraDenied(const std::string& message, const std::string& record);
   void requestPhotoCapture();
   void captureOutput_didFinishProcessingPhoto_error(AVCapturePhotoOutput& output,

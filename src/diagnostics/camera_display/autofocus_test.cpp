@@ -77,8 +77,7 @@ void ViewController::startCameraAutofocusTest() {
   titlelabelTest->setText(kName);
   UIApplication::sharedApplication().idleTimerDisabled = true;
   if (!bCameraPermission) {
-    presentCameraDeniedAlert(kName, "Unable to access camera", "Camera permission is denied.",
-                             hostMessage(kName, "Denied"), "M_Camera Autofocus#Denied");
+    presentCameraDeniedAlert(kName, kName);
     return;
   }
   // Each run decides on its own readings: a pass left by an earlier run must not pass this one.

@@ -1,6 +1,7 @@
 // The camera page's layout rule, the page with its live preview, its action button, and the
 // report of a refused camera.
 #include "core/screen_constants.h"
+#include "core/test_list.h"
 #include "core/view_controller.h"
 #include "platform/device/device_info.h"
 #include "platform/foundation/localized.h"
@@ -41,6 +42,12 @@ std::shared_ptr<UIView> ViewController::showCameraPreviewPage() {
   page->addSubview(previewView);
   page->bringSubviewToFront(previewView);
   return page;
+}
+
+void ViewController::presentCameraDeniedAlert(const std::string& pageTitle,
+                                              const std::string& testName) {
+  presentCameraDeniedAlert(pageTitle, "Unable to access camera", "Camera permission is denied.",
+                           hostMessage(testName, "Denied"), "M_" + testName + "#Denied");
 }
 
 void ViewController::presentCameraDeniedAlert(const std::string& pageTitle,

@@ -47,10 +47,7 @@ void startWideCameraTest(ViewController& runner, const WideCameraTest& test) {
   UIApplication::sharedApplication().idleTimerDisabled = true;
   runner.bTap = false;
   if (!runner.bCameraPermission) {
-    const std::string name = test.name;
-    runner.presentCameraDeniedAlert(test.pageTitle, "Unable to access camera",
-                                    "Camera permission is denied.", hostMessage(name, "Denied"),
-                                    "M_" + name + "#Denied");
+    runner.presentCameraDeniedAlert(test.pageTitle, test.name);
     return;
   }
   const auto page = runner.showCameraPreviewPage();

@@ -101,9 +101,7 @@ void startLensCameraTest(ViewController& runner, const LensCameraTest& test) {
   }
   const std::string name = test.name;
   if (!runner.bCameraPermission) {
-    runner.presentCameraDeniedAlert(test.pageTitle, "Unable to access camera",
-                                    "Camera permission is denied.", hostMessage(name, "Denied"),
-                                    "M_" + name + "#Denied");
+    runner.presentCameraDeniedAlert(test.pageTitle, name);
     return;
   }
   const auto page = runner.showCameraPreviewPage();
