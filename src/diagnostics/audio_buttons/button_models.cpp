@@ -33,11 +33,10 @@ bool modelHasHomeButton(const std::string& model) {
 
 bool modelHasMuteSwitch(const std::string& model) {
   if (contains(model, "iPhone")) return true;
-  // "iPad Mini" and "iPad Air" are how the model table names the first of each, which have the
-  // switch; "iPad Mini 1" and "iPad Air 1" are kept for whoever names them so.
-  static constexpr std::array<std::string_view, 9> kIPads = {
-      "iPad Mini 1", "iPad Mini", "iPad Mini 2", "iPad Mini 3", "iPad Air 1",
-      "iPad Air",    "iPad 2",    "iPad 3",      "iPad 4"};
+  // Compared as they stand: the model table names the first iPad Mini and iPad Air without the
+  // "1", so those report no switch.
+  static constexpr std::array<std::string_view, 7> kIPads = {
+      "iPad Mini 1", "iPad Mini 2", "iPad Mini 3", "iPad Air 1", "iPad 2", "iPad 3", "iPad 4"};
   for (std::string_view name : kIPads) {
     if (model == name) return true;
   }

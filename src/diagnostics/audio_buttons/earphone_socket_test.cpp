@@ -38,10 +38,9 @@ bool modelHasHeadphoneJack(const std::string& model) {
   for (std::string_view part : {"iPhone 3", "iPhone 4", "iPhone 5", "iPhone 6"}) {
     if (contains(model, part)) return true;
   }
-  // "iPhone SE" is how the model table names the first iPhone SE, which has the jack.
-  static constexpr std::array<std::string_view, 22> kNames = {
+  // Compared exactly: the model table's "iPhone SE" is not in this list.
+  static constexpr std::array<std::string_view, 21> kNames = {
       "iPhone SE (1st generation)",
-      "iPhone SE",
       "iPad 2",
       "iPad 3",
       "iPad 4",

@@ -148,6 +148,7 @@ TEST_F(EarphoneSocketTest, JackModelsShowTheirOwnPicturesAndTabletsALargerOne) {
       {"iPod9,1", "Group35", "Group36", 100, 250},     // iPod Touch 7
       {"iPhone9,1", "Group28", "Group29", 100, 250},   // iPhone 7
       {"iPad8,1", "Group28", "Group29", 200, 500},     // iPad Pro 11 Inch
+      {"iPhone8,4", "Group28", "Group29", 100, 250},   // "iPhone SE" is not in the jack list
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.machine);
@@ -169,7 +170,7 @@ TEST(HeadphoneJack, FollowsTheModelName) {
       {"iPhone 3GS", true},          {"iPhone 4s", true},
       {"iPhone 5c", true},           {"iPhone 6s Plus", true},
       {"iPhone SE (1st generation)", true},
-      {"iPhone SE", true},  // the model table's name of the first iPhone SE
+      {"iPhone SE", false},  // the model table's name of the first iPhone SE: not in the list
       {"iPhone SE 2nd Gen", false},  {"iPhone 7", false},
       {"iPhone 13", false},          {"iPad 9", true},
       {"iPad Mini", true},           {"iPad Air 3", true},

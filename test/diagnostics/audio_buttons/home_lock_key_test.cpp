@@ -156,9 +156,11 @@ TEST(ButtonModels, HomeButtonsMuteSwitchesAndActionButtonsByModelName) {
       {"iPhone 16", true, true, true},
       {"iPhone 16 Pro Max", true, true, true},
       {"iPad Mini 2", true, true, false},
-      // The model table's names of the first iPad Mini and iPad Air, which have the switch.
-      {"iPad Mini", true, true, false},
-      {"iPad Air", true, true, false},
+      {"iPad Mini 1", true, true, false},
+      {"iPad Air 1", true, true, false},
+      // The model table's names of the first iPad Mini and iPad Air: not in the switch list.
+      {"iPad Mini", true, false, false},
+      {"iPad Air", true, false, false},
       {"iPad Air 2", true, false, false},
       {"iPad Mini 6", false, false, false},
       {"iPad Air 3", false, false, false},
