@@ -20,6 +20,7 @@
 #include "support/app_fixture.h"
 #include "support/platform_reset.h"
 #include "support/whole_run.h"
+#include "support/whole_run_devices.h"
 
 namespace dvz {
 namespace {
@@ -137,26 +138,17 @@ std::vector<std::string> expectedRecords(Device device) {
 }
 
 struct WholeRunCase {
-  const char* label;
   Device device;
-  const char* profile;  // resources/devices/NAME.json; none: the built-in device
-  const char* script;   // resources/scripts/NAME.txt
+  ScriptedDevice on;
 };
 
-void PrintTo(const WholeRunCase& c, std::ostream* out) { *out << c.label; }
-
-std::string source(const std::string& path) { return std::string(DEVIZE_SOURCE_DIR) + "/" + path; }
+void PrintTo(const WholeRunCase& c, std::ostream* out) { *out << c.on.label; }
 
 class WholeRunEndToEnd : public ::testing::TestWithParam<WholeRunCase> {};
 
 TEST_P(WholeRunEndToEnd, EveryTestOfTheListEndsInOrderAndNothingIsLeftBehind) {
   const WholeRunCase& c = GetParam();
-  const DeviceProfile profile =
-      c.profile ? loadProfile(source(std::string("resources/devices/") + c.profile + ".json"))
-                : builtInProfile();
-  const WholeRun run =
-      runWholeList(profile, defaultTestList(),
-                   loadScript(source(std::string("resources/scripts/") + c.script + ".txt")));
+  const WholeRun run = runBuiltInListOn(c.on);
   ASSERT_EQ(run.status, 0) << run.console;
   ASSERT_TRUE(run.station) << "the station never ended\n" << run.console;
   EXPECT_EQ(run.station->failure, "");
@@ -167,14 +159,14 @@ TEST_P(WholeRunEndToEnd, EveryTestOfTheListEndsInOrderAndNothingIsLeftBehind) {
 }
 
 const WholeRunCase kCases[] = {
-    {"built-in", BuiltIn, nullptr, "whole-run"},
-    {"iPad", IPad, "ipad", "whole-run-ipad"},
-    {"iPhone SE", IPhoneSE, "iphone-se", "whole-run-iphone-se"},
+    {BuiltIn, kScriptedBuiltIn},
+    {IPad, kScriptedIPad},
+    {IPhoneSE, kScriptedIPhoneSE},
 };
 
 INSTANTIATE_TEST_SUITE_P(Devices, WholeRunEndToEnd, ::testing::ValuesIn(kCases),
                          [](const auto& paramInfo) {
-                           return apptest::caseName(paramInfo.param.label);
+                           return apptest::caseName(paramInfo.param.on.label);
                          });
 
 // The check itself: each kind of thing a run could leave behind is seen, and what a runner keeps
