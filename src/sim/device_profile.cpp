@@ -1,6 +1,6 @@
 #include "sim/device_profile.h"
 
-
+#include "sim/model_defaults.h"
 #include "sim/profile_object.h"
 #include "sim/profile_sections.h"
 #include "sim/resource_files.h"
@@ -53,6 +53,7 @@ void readTopLevel(ProfileObject& top, DeviceProfile& profile) {
   top.readText("description", profile.description);
   top.readText("model", profile.device.machine);
   if (profile.device.machine.empty()) throw SimError("'model' must not be empty");
+  if (top.has("model")) giveModelDefaults(profile.device.machine, profile.hardware);
   top.readText("systemVersion", profile.device.systemVersion);
   if (!isVersion(profile.device.systemVersion)) {
     throw SimError("'systemVersion' must be a version such as \"17.5\", not \"" +

@@ -4,7 +4,7 @@
 #include "core/device_model.h"
 #include "core/test_list.h"
 #include "core/view_controller.h"
-#include "diagnostics/audio_buttons/button_models.h"
+#include "platform/device/model_parts.h"
 #include "diagnostics/audio_buttons/key_views.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/uikit.h"

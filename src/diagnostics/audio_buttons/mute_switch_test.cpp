@@ -6,7 +6,7 @@
 #include "core/screen_constants.h"
 #include "core/test_list.h"
 #include "core/view_controller.h"
-#include "diagnostics/audio_buttons/button_models.h"
+#include "platform/device/model_parts.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/media/silent_switch_detector.h"
 #include "platform/ui/uikit.h"

@@ -1,15 +1,13 @@
 // Force Touch: on the models with 3D Touch, a blue circle shrinks as the finger presses harder, and
 // a press at the sensor's full force within a 10 s countdown passes. When the countdown runs out
 // the test offers a retry, and "No" fails it. Every other model reports "NA".
-#include <algorithm>
-#include <array>
-
 #include "core/device_model.h"
 #include "core/screen_constants.h"
 #include "core/test_list.h"
 #include "core/view_controller.h"
 #include "diagnostics/camera_display/touch_tests.h"
 #include "platform/device/device_info.h"
+#include "platform/device/model_parts.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/media/system_sound.h"
 #include "platform/ui/uikit.h"
@@ -22,11 +20,6 @@ constexpr std::int64_t kCountdownSeconds = 10;
 constexpr double kRestDiameter = 200;
 // The force these models report for a full press (480 / 72).
 constexpr double kFullForce = 6.666666666666667;
-
-constexpr std::array<std::string_view, 9> k3DTouchModels = {
-    "iPhone 6s",     "iPhone 6s Plus", "iPhone 7",  "iPhone 7 Plus", "iPhone 8",
-    "iPhone 8 Plus", "iPhone X",       "iPhone XS", "iPhone XS Max",
-};
 
 // The circle, `diameter` across, in the middle of the screen.
 void sizeCircle(UIView& circle, double diameter) {
@@ -63,10 +56,7 @@ bool pressIsOnCircle(const ViewController& runner, const UITouchSet& touches) {
 
 }  // namespace
 
-bool ViewController::has3DTouch() {
-  const std::string model = modelName();
-  return std::find(k3DTouchModels.begin(), k3DTouchModels.end(), model) != k3DTouchModels.end();
-}
+bool ViewController::has3DTouch() { return modelHas3DTouch(modelName()); }
 
 void ViewController::startForceTouchTest() {
   if (!has3DTouch()) {

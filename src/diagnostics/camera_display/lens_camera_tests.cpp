@@ -1,10 +1,5 @@
 // Camera Macro and Camera Ultrawide: the photo test of an extra rear lens on the models that have
 // it, and "not available" on the others; a twin pair that differs only in the values below.
-#include "diagnostics/camera_display/lens_camera_tests.h"
-
-#include <array>
-#include <string_view>
-
 #include "core/device_model.h"
 #include "core/test_list.h"
 #include "core/view_controller.h"
@@ -13,36 +8,11 @@
 #include "platform/capture/photo_output.h"
 #include "platform/capture/preview_layer.h"
 #include "platform/device/device_info.h"
+#include "platform/device/model_parts.h"
 #include "platform/ui/uikit.h"
 
 namespace dvz {
 namespace {
-
-// A model has the lens when its name contains one of `contains` or equals one of `equals`.
-struct ModelRows {
-  std::initializer_list<std::string_view> contains;
-  std::initializer_list<std::string_view> equals;
-};
-
-bool matches(const ModelRows& rows, const std::string& model) {
-  for (std::string_view part : rows.contains) {
-    if (model.find(part) != std::string::npos) return true;
-  }
-  for (std::string_view name : rows.equals) {
-    if (model == name) return true;
-  }
-  return false;
-}
-
-const ModelRows kMacroModels = {
-    {"iPhone 11 Pro", "iPhone XS", "iPhone 12 Pro", "iPhone 13 Pro", "iPhone 14 Pro",
-     "iPhone 15 Pro", "iPhone 16"},
-    {"iPhone 7 Plus", "iPhone 8 Plus", "iPhone X"},
-};
-const ModelRows kUltrawideModels = {
-    {"iPhone 11", "iPhone 12", "iPhone 13", "iPhone 14", "iPhone 15", "iPhone 16"},
-    {"iPad Pro 12.9 Inch 4th Generation", "iPad Pro 11 Inch 2nd Generation"},
-};
 
 struct LensCameraTest {
   const char* name;
@@ -119,9 +89,6 @@ void startLensCameraTest(ViewController& runner, const LensCameraTest& test) {
 }
 
 }  // namespace
-
-bool modelHasMacroCamera(const std::string& model) { return matches(kMacroModels, model); }
-bool modelHasUltrawideCamera(const std::string& model) { return matches(kUltrawideModels, model); }
 
 void ViewController::startCameraMacroTest() { startLensCameraTest(*this, kMacro); }
 void ViewController::startCameraUltrawideTest() { startLensCameraTest(*this, kUltrawide); }

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "platform/device/device_info.h"
+#include "platform/device/model_names.h"
+#include "platform/device/model_parts.h"
 #include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/ui/application.h"
@@ -11,13 +13,6 @@
 
 namespace dvz {
 namespace {
-
-// The machines whose screens sense force (3D Touch).
-constexpr const char* kForceTouchMachines[] = {
-    "iPhone8,1",  "iPhone8,2",  "iPhone9,1",  "iPhone9,2",  "iPhone9,3",
-    "iPhone9,4",  "iPhone10,1", "iPhone10,2", "iPhone10,3", "iPhone10,4",
-    "iPhone10,5", "iPhone10,6", "iPhone11,2", "iPhone11,4", "iPhone11,6",
-};
 
 double secondsNow() {
   return std::chrono::duration<double>(MainQueue::main().now().time_since_epoch()).count();
@@ -87,10 +82,9 @@ void takeOff(UITouchPhase phase, const std::vector<std::shared_ptr<UITouch>>& to
 
 UIForceTouchCapability TouchHardware::forceTouchCapability() {
   if (auto set = simulatedHardware<TouchHardware>().forceTouch) return *set;
-  const std::string& machine = currentDeviceInfo().machine;
-  const bool senses = std::any_of(std::begin(kForceTouchMachines), std::end(kForceTouchMachines),
-                                  [&](const char* m) { return machine == m; });
-  return senses ? UIForceTouchCapability::Available : UIForceTouchCapability::Unavailable;
+  return modelHas3DTouch(modelNameForIdentifier(currentDeviceInfo().machine))
+             ? UIForceTouchCapability::Available
+             : UIForceTouchCapability::Unavailable;
 }
 
 std::vector<std::shared_ptr<UITouch>> TouchHardware::putDown(const std::vector<Contact>& fingers) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_test_fixture.h"
-#include "diagnostics/audio_buttons/button_models.h"
+#include "platform/device/model_parts.h"
 #include "diagnostics/audio_buttons/key_views.h"
 #include "platform/device/device_info.h"
 #include "platform/foundation/notification_center.h"

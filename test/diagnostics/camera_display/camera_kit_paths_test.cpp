@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/camera_display/camera_fixture.h"
-#include "diagnostics/camera_display/lens_camera_tests.h"
+#include "platform/device/model_parts.h"
 #include "platform/capture/capture_session.h"
 #include "platform/capture/movie_file_output.h"
 #include "platform/capture/preview_layer.h"
