@@ -9,6 +9,7 @@
 
 #include "platform/capture/capture_device.h"
 #include "platform/device/simulated_device.h"
+#include "platform/dispatch/main_queue.h"
 
 namespace dvz {
 namespace {
@@ -138,7 +139,9 @@ RgbImage cameraFrame(const AVCaptureDevice& camera, TimePoint time) {
   TestCard card;
   card.cameraName = camera.localizedName();
   card.position = camera.position() == AVCaptureDevicePosition::Front ? "front" : "back";
-  card.timeMs = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+  card.timeMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(time - MainQueue::main().startTime())
+          .count();
   card.heldUp = hardware.heldUp ? &*hardware.heldUp : nullptr;
   return drawTestCard(card);
 }

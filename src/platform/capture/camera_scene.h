@@ -34,7 +34,8 @@ const std::array<std::array<std::uint8_t, 3>, 8>& testCardBars();
 inline constexpr int kTestCardBarsHeight = kCameraFrameHeight * 2 / 3;
 
 RgbImage drawTestCard(const TestCard& card);
-// What `camera` sees at `time` on the current simulated device.
+// What `camera` sees at `time` (on the main queue's clock) on the current simulated device; the
+// card's time is the run's, counted from the main queue's start.
 RgbImage cameraFrame(const AVCaptureDevice& camera, TimePoint time);
 
 }  // namespace dvz

@@ -38,6 +38,8 @@ class MainQueue final : private QueueWaiter {
   static bool installed();
 
   TimePoint now() const { return clock_->now(); }
+  // When the queue was made, on its own clock: the start of the run it serves.
+  TimePoint startTime() const { return startTime_; }
 
   // dispatch_async: runs after every task already due.
   TaskId async(Task task);
@@ -148,6 +150,7 @@ class MainQueue final : private QueueWaiter {
   std::optional<WallTime> worldBusyUntil(const WorldPatience& patience) const override;
 
   std::unique_ptr<Clock> clock_;
+  const TimePoint startTime_ = clock_->now();
   // Keyed by (due time, sequence) so that ties run in posting order.
   std::map<std::pair<TimePoint, TaskId>, Entry> tasks_;
   std::map<TaskId, std::pair<TimePoint, TaskId>> index_;

@@ -261,7 +261,8 @@ TEST_F(PhotoCameraTest, TheCapturedPhotoIsAJpegOfTheCamerasTestCard) {
   op("tap \"Capture\"");
   advance(200);
   const auto shotMs =
-      std::chrono::duration_cast<std::chrono::milliseconds>(queue_.now().time_since_epoch()).count();
+      std::chrono::duration_cast<std::chrono::milliseconds>(queue_.now() - queue_.startTime())
+          .count();
   advance(100);
   auto photo = shownPhoto();
   ASSERT_NE(photo, nullptr);

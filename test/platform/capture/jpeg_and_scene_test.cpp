@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/capture/camera_scene.h"
+#include "platform/capture/capture_device.h"
+#include "platform/device/simulated_device.h"
+#include "platform/dispatch/main_queue.h"
 #include "platform/media/jpeg_codec.h"
 #include "platform/ui/image.h"
 
@@ -89,6 +92,28 @@ TEST(TestCard, BarsCaptionAndWhatTheOperatorHoldsUp) {
 TEST(TestCard, TheSameSceneGivesTheSamePicture) {
   const RgbImage a = drawTestCard({"Back Camera", "back", 1000, nullptr});
   EXPECT_EQ(drawTestCard({"Back Camera", "back", 1000, nullptr}).rgb, a.rgb);
+}
+
+// The card's time is the run's: from the main queue's start, not from its clock's origin (on the
+// real clock that is the host's uptime).
+TEST(TestCard, ShowsTheTimeSinceTheRunStarted) {
+  auto clock = std::make_unique<VirtualClock>();
+  clock->setNow(TimePoint{} + std::chrono::hours(5));
+  MainQueue queue(std::move(clock));
+  MainQueue::install(&queue);
+  SimulatedDevice device;
+  SimulatedDevice::install(&device);
+  queue.advance(milliseconds(1234));
+  const auto camera = AVCaptureDevice::defaultDeviceWithMediaType(AVMediaTypeVideo);
+  ASSERT_NE(camera, nullptr);
+  const RgbImage frame = cameraFrame(*camera, queue.now());
+  EXPECT_EQ(frame.rgb, drawTestCard({camera->localizedName(), "back", 1234, nullptr}).rgb);
+  SimulatedDevice::install(nullptr);
+  MainQueue::install(nullptr);
+
+  MainQueue real(std::make_unique<RealClock>());
+  EXPECT_LE(real.startTime(), real.now());
+  EXPECT_LT(real.now() - real.startTime(), std::chrono::seconds(10));
 }
 
 }  // namespace
