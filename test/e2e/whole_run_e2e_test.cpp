@@ -2,9 +2,12 @@
 // a process of its own sends the list, the operator script of the device takes every manual test
 // and the grading to their end; the station hears every verdict in order, the results hold every
 // record, and once the application has ended nothing of the run is left going. The same run on
-// the built-in phone, a tablet and an older small phone, each with the tests its hardware lacks.
+// every shipped device profile, each with the tests its hardware lacks or its faults fail.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
 
 #include "app/default_test_list.h"
 #include "core/pt_manager.h"
@@ -37,8 +40,20 @@ constexpr Outcome kPass{"pass", "Pass"};
 constexpr Outcome kPassCapital{"Pass", "Pass"};  // the tests that report "Pass" to the station
 constexpr Outcome kFail{"fail", "Fail"};
 constexpr Outcome kNA{"NA", "NA"};
+constexpr Outcome kSkip{"Skip", "Skip"};
 
-enum Device { BuiltIn, IPad, IPhoneSE, kDevices };
+enum Device {
+  BuiltIn,
+  IPad,
+  IPhoneSE,
+  IPhoneX,
+  IPhoneXS,
+  IPhone11Pro,
+  FaultySensors,
+  LocationOff,
+  OperatorAnswers,
+  kDevices
+};
 
 // One test of the list, in the list's order, and how it ends on each device.
 struct ListedTest {
@@ -47,57 +62,89 @@ struct ListedTest {
   Outcome outcome[kDevices];
 };
 
+// Columns: the built-in phone, iPad, iPhone SE, iPhone X, iPhone XS, iPhone 11 Pro, the faulty
+// sensors, location off and operator answers profiles.
 const ListedTest kListedTests[] = {
-    {'A', "Accelerometer Sensor", {kPass, kPass, kPass}},
-    {'A', "Barometer Sensor", {kPass, kPass, kPass}},
-    {'A', "Battery", {kPass, kPass, kPass}},
-    {'A', "Gravity Sensor", {kPass, kPass, kPass}},
-    {'A', "Gyroscope Sensor", {kPass, kPass, kPass}},
-    {'A', "Internal Memory", {kPass, kPass, kPass}},
-    {'A', "Magnetometer Sensor", {kPass, kPass, kPass}},
-    {'A', "Orientation Sensor", {kPass, kPass, kPass}},
-    {'A', "Processor", {kPass, kPass, kPass}},
-    {'A', "RAM", {kPass, kPass, kPass}},
-    {'A', "SIM Card", {kPass, kFail, kPass}},  // the tablet has no SIM
-    {'A', "USB", {kPass, kPass, kPass}},
-    {'M', "Auto Rotation", {kPass, kPass, kPass}},
-    {'M', "Bluetooth", {kPass, kPass, kPass}},
-    {'M', "Camera Autofocus", {kPassCapital, kPassCapital, kPassCapital}},
-    {'M', "Camera Front", {kPass, kPass, kPass}},
-    {'M', "Camera Front Video", {kPass, kPass, kPass}},
-    {'M', "Camera Macro", {kNA, kNA, kNA}},  // none has a telephoto camera
-    {'M', "Camera Rear", {kPass, kPass, kPass}},
-    {'M', "Camera Rear Video", {kPass, kPass, kPass}},
-    {'M', "Camera Ultrawide", {kPass, kNA, kNA}},
-    // Only the older system still names the carrier; the tablet has none.
-    {'M', "Carrier Signal", {kNA, kNA, kPass}},
-    {'M', "Dead Pixel", {kPass, kPass, kPass}},
-    {'M', "Earphone Socket", {kPass, kPass, kPass}},
-    {'M', "Earpiece", {kPass, kNA, kPass}},  // the tablet has no receiver
-    {'M', "Fingerprint Sensor", {kPassCapital, kPassCapital, kPassCapital}},
-    {'M', "Flash Light", {kPass, kNA, kPass}},  // the tablet has no torch
-    {'M', "Force Touch", {kNA, kNA, kNA}},   // none has 3D Touch
-    {'M', "GPS", {kPass, kPass, kPass}},
-    {'M', "Headphone Earpiece", {kPass, kPass, kPass}},
-    {'M', "Home and Lock Key", {kPass, kPass, kPass}},
-    {'M', "LCD Backlight", {kPass, kPass, kPass}},
-    {'M', "Light Sensor", {kPass, kPass, kPass}},
-    {'M', "Live Call", {kPass, kNA, kPass}},  // the tablet places no calls
-    {'M', "Loud Speaker", {kPass, kPass, kPass}},
-    {'M', "Microphone", {kPass, kPass, kPass}},
-    {'M', "Microphone Headset", {kPass, kPass, kPass}},
-    {'M', "Microphone Rear", {kPass, kPass, kPass}},
-    {'M', "Microphone Secondary", {kPass, kPass, kPass}},
-    {'M', "Multitouch", {kPass, kPass, kPass}},
-    {'M', "Mute Switch", {kPass, kNA, kPass}},  // the tablet has no switch
-    {'M', "NFC", {kPassCapital, kNA, kNA}},  // the tablet and the older phone have no reader
-    {'M', "Pinch Zoom", {kPassCapital, kPassCapital, kPassCapital}},
-    {'M', "Proximity Sensor", {kPassCapital, kNA, kPassCapital}},  // the tablet has none
-    {'M', "Screen Damage", {kPass, kPass, kPass}},
-    {'M', "Screen Touch", {kPass, kPass, kPass}},
-    {'M', "Vibration", {kPass, kNA, kPass}},  // the tablet has no motor
-    {'M', "Volume Keys", {kPassCapital, kPassCapital, kPassCapital}},
-    {'M', "WiFi", {kPass, kPass, kPass}},
+    // The faulty phone: a stopping accelerometer, no barometer or gyroscope, a silent
+    // magnetometer and a full disk.
+    {'A', "Accelerometer Sensor", {kPass, kPass, kPass, kPass, kPass, kPass, kFail, kPass, kPass}},
+    {'A', "Barometer Sensor", {kPass, kPass, kPass, kPass, kPass, kPass, kNA, kPass, kPass}},
+    {'A', "Battery", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'A', "Gravity Sensor", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'A', "Gyroscope Sensor", {kPass, kPass, kPass, kPass, kPass, kPass, kNA, kPass, kPass}},
+    {'A', "Internal Memory", {kPass, kPass, kPass, kPass, kPass, kPass, kFail, kPass, kPass}},
+    {'A', "Magnetometer Sensor", {kPass, kPass, kPass, kPass, kPass, kPass, kFail, kPass, kPass}},
+    {'A', "Orientation Sensor", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'A', "Processor", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'A', "RAM", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    // The tablet and the faulty phone have no SIM.
+    {'A', "SIM Card", {kPass, kFail, kPass, kPass, kPass, kPass, kFail, kPass, kPass}},
+    {'A', "USB", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Auto Rotation", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Bluetooth", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M',
+     "Camera Autofocus",
+     {kPassCapital, kPassCapital, kPassCapital, kPassCapital, kPassCapital,
+      kPassCapital, kPassCapital, kPassCapital, kPassCapital}},
+    {'M', "Camera Front", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Camera Front Video", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    // The X, the XS and the 11 Pro have a telephoto camera.
+    {'M', "Camera Macro", {kNA, kNA, kNA, kPass, kPass, kPass, kNA, kNA, kNA}},
+    {'M', "Camera Rear", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Camera Rear Video", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Camera Ultrawide", {kPass, kNA, kNA, kNA, kNA, kPass, kPass, kPass, kPass}},
+    // Only the older systems still name the carrier; the tablet has none.
+    {'M', "Carrier Signal", {kNA, kNA, kPass, kNA, kPass, kNA, kNA, kNA, kNA}},
+    {'M', "Dead Pixel", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Earphone Socket", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    // The tablet has no receiver.
+    {'M', "Earpiece", {kPass, kNA, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M',
+     "Fingerprint Sensor",
+     {kPassCapital, kPassCapital, kPassCapital, kPassCapital, kPassCapital,
+      kPassCapital, kPassCapital, kPassCapital, kPassCapital}},
+    // The tablet has no torch.
+    {'M', "Flash Light", {kPass, kNA, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    // 3D Touch: the X and the XS.
+    {'M', "Force Touch", {kNA, kNA, kNA, kPassCapital, kPassCapital, kNA, kNA, kNA, kNA}},
+    {'M', "GPS", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Headphone Earpiece", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Home and Lock Key", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "LCD Backlight", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Light Sensor", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    // The tablet places no calls; without a SIM the operator skips the call.
+    {'M', "Live Call", {kPass, kNA, kPass, kPass, kPass, kPass, kSkip, kPass, kPass}},
+    {'M', "Loud Speaker", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Microphone", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Microphone Headset", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Microphone Rear", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Microphone Secondary", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Multitouch", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    // The tablet has no switch.
+    {'M', "Mute Switch", {kPass, kNA, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    // The tablet and the older phone have no reader.
+    {'M',
+     "NFC",
+     {kPassCapital, kNA, kNA, kPassCapital, kPassCapital,
+      kPassCapital, kPassCapital, kPassCapital, kPassCapital}},
+    {'M',
+     "Pinch Zoom",
+     {kPassCapital, kPassCapital, kPassCapital, kPassCapital, kPassCapital,
+      kPassCapital, kPassCapital, kPassCapital, kPassCapital}},
+    // The tablet has none.
+    {'M',
+     "Proximity Sensor",
+     {kPassCapital, kNA, kPassCapital, kPassCapital, kPassCapital,
+      kPassCapital, kPassCapital, kPassCapital, kPassCapital}},
+    {'M', "Screen Damage", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M', "Screen Touch", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    // The tablet has no motor.
+    {'M', "Vibration", {kPass, kNA, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
+    {'M',
+     "Volume Keys",
+     {kPassCapital, kPassCapital, kPassCapital, kPassCapital, kPassCapital,
+      kPassCapital, kPassCapital, kPassCapital, kPassCapital}},
+    {'M', "WiFi", {kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass, kPass}},
 };
 
 // The grading every script gives, in the order the station hears it and then in the records'.
@@ -162,7 +209,25 @@ const WholeRunCase kCases[] = {
     {BuiltIn, kScriptedBuiltIn},
     {IPad, kScriptedIPad},
     {IPhoneSE, kScriptedIPhoneSE},
+    {IPhoneX, {"iPhone X", "iphone-x", "whole-run-iphone-x"}},
+    {IPhoneXS, {"iPhone XS", "iphone-xs", "whole-run-iphone-xs"}},
+    {IPhone11Pro, {"iPhone 11 Pro", "iphone-11-pro", "whole-run-iphone-11-pro"}},
+    {FaultySensors, {"faulty sensors", "faulty-sensors", "whole-run-faulty-sensors"}},
+    {LocationOff, {"location off", "location-off", "whole-run-location-off"}},
+    {OperatorAnswers, {"operator answers", "operator-answers", "whole-run-operator-answers"}},
 };
+
+// Each profile in resources/devices has its whole run above; default.json is the built-in phone.
+TEST(WholeRunDevices, EveryShippedProfileHasAWholeRun) {
+  std::set<std::string> shipped;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(DEVIZE_SOURCE_DIR) + "/resources/devices")) {
+    if (entry.path().extension() == ".json") shipped.insert(entry.path().stem().string());
+  }
+  std::set<std::string> run;
+  for (const WholeRunCase& c : kCases) run.insert(c.on.profile ? c.on.profile : "default");
+  EXPECT_EQ(run, shipped);
+}
 
 INSTANTIATE_TEST_SUITE_P(Devices, WholeRunEndToEnd, ::testing::ValuesIn(kCases),
                          [](const auto& paramInfo) {

@@ -55,6 +55,9 @@ TEST_F(CameraSimTest, ShippedProfilesHaveTheirModelsCameras) {
       {"iphone-11-pro.json", "front wide, back wide torch, back tele, back ultra"},
       {"iphone-se.json", "front wide, back wide torch"},
       {"ipad.json", "front wide, back wide"},
+      // Without a cameras section of their own: their model's.
+      {"iphone-x.json", "front wide, back wide torch, back tele"},
+      {"iphone-xs.json", "front wide, back wide torch, back tele"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
