@@ -19,7 +19,9 @@ ScriptedRun runScripted(const std::string& list, const std::string& script,
   }
   std::vector<std::string> arguments{"--virtual-time", "--port", std::to_string(port)};
   if (!device.empty()) {
-    arguments.insert(arguments.end(), {"--device", resources + "devices/" + device + ".json"});
+    const bool path = device.find('/') != std::string::npos;
+    arguments.insert(arguments.end(),
+                     {"--device", path ? device : resources + "devices/" + device + ".json"});
   }
   arguments.insert(arguments.end(), {"--script", resources + "scripts/" + script + ".txt"});
   DeviceProcess process;

@@ -18,8 +18,9 @@ struct ScriptedRun {
 };
 
 // Runs the real executable on virtual time with the operator script resources/scripts/SCRIPT.txt
-// and, when `device` is given, the profile resources/devices/DEVICE.json, while a station in a
-// process of its own sends `list` and listens until the device closes the link.
+// and, when `device` is given, the profile resources/devices/DEVICE.json (or the file DEVICE when
+// it is a path, with a '/'), while a station in a process of its own sends `list` and listens
+// until the device closes the link.
 ScriptedRun runScripted(const std::string& list, const std::string& script,
                         const std::string& device = {});
 
