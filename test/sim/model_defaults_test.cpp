@@ -149,6 +149,7 @@ TEST_F(ModelDefaultsTest, WhatAProfileSaysOfAPartWinsOverTheModel) {
     EXPECT_EQ(simulatedHardware<SilentSwitchHardware>().muteSwitch, c.muteSwitch);
     EXPECT_EQ(simulatedHardware<SilentSwitchHardware>().actionButton, c.actionButton);
   }
+  // The model decides none of the cameras' other settings.
   EXPECT_EQ(simulatedHardware<CaptureHardware>().captureLatencyMs, 200);
   makeDevice(R"({"model": "iPhone10,3", "cameras": {"captureLatencyMs": 50}})");
   EXPECT_EQ(simulatedHardware<CaptureHardware>().captureLatencyMs, 50);
@@ -165,24 +166,23 @@ TEST_F(ModelDefaultsTest, ACameraTheModelDoesNotDecideKeepsWhatTheDeviceBeforeGa
   const auto facts = [](const SimulatedDevice& device) {
     std::vector<std::string> lines;
     for (const SimulatedCamera& camera : device.get<CaptureHardware>().cameras) {
-      lines.push_back(camera.type + (camera.position == AVCaptureDevicePosition::Front ? " front" : " back") +
-                      (camera.hasTorch ? " torch" : "") +
-                      (camera.inputFault ? " fault " + *camera.inputFault : ""));
+      std::string line = camera.type == AVCaptureDeviceTypeBuiltInWideAngleCamera ? "wide" : "tele";
+      line += camera.position == AVCaptureDevicePosition::Front ? " front" : " back";
+      if (camera.hasTorch) line += " torch";
+      if (camera.inputFault) line += " fault " + *camera.inputFault;
+      lines.push_back(line);
     }
     return lines;
   };
   // A tablet: the back camera's torch and fault stay, the telephoto goes, a front one comes.
   SimulatedDevice tablet = before;
   giveModelDefaults("iPad13,1", tablet);
-  EXPECT_THAT(facts(tablet), ElementsAre("AVCaptureDeviceTypeBuiltInWideAngleCamera front",
-                                         "AVCaptureDeviceTypeBuiltInWideAngleCamera back fault no input"));
+  EXPECT_THAT(facts(tablet), ElementsAre("wide front", "wide back fault no input"));
   // An iPhone X: its back camera has the torch, the telephoto keeps its own.
   SimulatedDevice phone = before;
   giveModelDefaults("iPhone10,3", phone);
   EXPECT_THAT(facts(phone),
-              ElementsAre("AVCaptureDeviceTypeBuiltInWideAngleCamera front",
-                          "AVCaptureDeviceTypeBuiltInWideAngleCamera back torch fault no input",
-                          "AVCaptureDeviceTypeBuiltInTelephotoCamera back torch"));
+              ElementsAre("wide front", "wide back torch fault no input", "tele back torch"));
 }
 
 }  // namespace
