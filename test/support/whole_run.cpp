@@ -122,6 +122,15 @@ WholeRun runWholeList(const DeviceProfile& profile, const std::string& list,
     run.console = console.str();
     run.records = sharedViewController()->TestResult;
     run.leftBehind = whatIsLeftBehind();
+    for (const MovieRecording& movie : simulatedHardware<CaptureHardware>().movieRecordings) {
+      if (movie.written) run.movies.push_back({movie.frames, movie.withSound});
+    }
+    for (const AudioRecording& recording : simulatedHardware<AudioHardware>().recordings) {
+      if (recording.written && recording.end) {
+        run.soundRecordingSeconds.push_back(
+            std::chrono::duration<double>(*recording.end - recording.start).count());
+      }
+    }
     resetPlatformAndApplication();  // closes the link, as the process's end would
     run.station = station.finish(milliseconds(10'000));
   }

@@ -11,6 +11,12 @@
 
 namespace dvz {
 
+// One movie a run recorded: its frames, and whether it has a sound track of the same length.
+struct MadeMovie {
+  int frames = 0;
+  bool withSound = false;
+};
+
 // What one whole run of the application told and left.
 struct WholeRun {
   int status = -1;                     // the simulator's exit status
@@ -21,6 +27,8 @@ struct WholeRun {
   std::vector<std::string> leftBehind;
   Duration virtualTime{};              // from the launch to the end
   Duration realTime{};                 // the same, on the wall clock
+  std::vector<MadeMovie> movies;       // the movies it wrote
+  std::vector<double> soundRecordingSeconds;  // the length of each sound recording it wrote
 };
 
 // A whole run in this process, as the executable runs it with --virtual-time: a fresh main queue

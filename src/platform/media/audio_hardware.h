@@ -103,10 +103,16 @@ struct AudioHardware {
   // The microphone each input port records from, by port UID and data source name.
   std::map<std::string, std::string> preferredDataSources;
 
-  // What the device did (tests, the operator's screen, the microphones' hearing).
+  // What the device did (tests, the operator's screen, the microphones' hearing). The log of
+  // playbacks keeps the latest kPlaybackLogLength passes, and any still playing beyond them.
+  static constexpr std::size_t kPlaybackLogLength = 64;
   std::vector<AudioPlayback> playbacks;
   std::vector<AudioRecording> recordings;
   std::uint64_t nextActivityId = 1;
+
+  // Logs a pass that starts now at `now`, letting go of the oldest passes that have ended once
+  // the log is full.
+  void logPlayback(AudioPlayback playback, TimePoint now);
 
   void keepRecorded(AudioHardware& live) {
     calls = std::move(live.calls);

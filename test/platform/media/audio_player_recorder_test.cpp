@@ -6,6 +6,7 @@
 
 #include "audio_media_fixture.h"
 #include "platform/foundation/bundle.h"
+#include "platform/media/audio_file.h"
 #include "platform/media/audio_player.h"
 #include "platform/media/audio_recorder.h"
 #include "support/tone_analysis.h"
@@ -194,6 +195,50 @@ TEST_F(AudioPlayerRecorderTest, ANewRecordingReplacesTheOldFileAndARecorderThatG
   EXPECT_TRUE(audio().recordings[0].written);
   EXPECT_FALSE(audio().recordings[1].written);
   EXPECT_TRUE(audioActivityLines().empty());
+}
+
+TEST_F(AudioPlayerRecorderTest, PlayersOfOneFileShareItsSoundAndAChangedFileIsReadAfresh) {
+  auto first = micTest();
+  auto second = micTest();
+  ASSERT_TRUE(first && second);
+  first->play();
+  second->play();
+  ASSERT_EQ(audio().playbacks.size(), 2u);
+  EXPECT_EQ(audio().playbacks[0].sound.get(), audio().playbacks[1].sound.get());
+
+  // The same name written over with a shorter sound, while players of the old one are still about.
+  const std::string file = testing::TempDir() + "/shared-sound.m4a";
+  PcmSound tone;
+  tone.sampleRate = 12000;
+  tone.samples.assign(12000, 0.25f);
+  ASSERT_TRUE(writeAudioFile(file, AudioFileKind::Mpeg4Aac, tone, 1, 33000, nullptr));
+  const auto longer = AVAudioPlayer::initWithContentsOfURL_error(*NSURL::fileURLWithPath(file), nullptr);
+  tone.samples.resize(3000);
+  ASSERT_TRUE(writeAudioFile(file, AudioFileKind::Mpeg4Aac, tone, 1, 33000, nullptr));
+  const auto shorter = AVAudioPlayer::initWithContentsOfURL_error(*NSURL::fileURLWithPath(file), nullptr);
+  ASSERT_TRUE(longer && shorter);
+  EXPECT_NEAR(longer->duration(), 1.0, 0.1);
+  EXPECT_NEAR(shorter->duration(), 0.25, 0.1);
+  std::filesystem::remove(file);
+}
+
+TEST_F(AudioPlayerRecorderTest, TheLogOfPlaybacksStaysBoundedAndKeepsWhatStillPlays) {
+  auto playing = micTest();
+  ASSERT_TRUE(playing);
+  playing->play();
+  const std::uint64_t longest = audio().playbacks.back().id;
+  for (int i = 0; i < 300; ++i) {
+    auto player = micTest();
+    player->play();
+    player->stop();
+  }
+  EXPECT_LE(audio().playbacks.size(), AudioHardware::kPlaybackLogLength + 1);
+  EXPECT_TRUE(playing->isPlaying());
+  EXPECT_EQ(audio().playbacks.front().id, longest);
+  // The latest passes are the ones kept.
+  EXPECT_EQ(audio().playbacks.back().id, audio().nextActivityId - 1);
+  advanceMs(6000);
+  EXPECT_FALSE(playing->isPlaying());
 }
 
 }  // namespace
