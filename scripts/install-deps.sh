@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config
   libplist-dev libplist++-dev
   nlohmann-json3-dev
-  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libswscale-dev
   libcairo2-dev libjpeg62-turbo-dev
   libqrencode-dev libzbar-dev
   libgtest-dev libgmock-dev googletest

@@ -29,10 +29,23 @@ struct TestCard {
 };
 
 // The bars from left to right: white, yellow, cyan, green, magenta, red, blue, black.
-const std::array<std::array<std::uint8_t, 3>, 8>& testCardBars();
+inline const std::array<std::array<std::uint8_t, 3>, 8>& testCardBars() {
+  static constexpr std::array<std::array<std::uint8_t, 3>, 8> bars = {{
+      {255, 255, 255},
+      {255, 255, 0},
+      {0, 255, 255},
+      {0, 255, 0},
+      {255, 0, 255},
+      {255, 0, 0},
+      {0, 0, 255},
+      {0, 0, 0},
+  }};
+  return bars;
+}
 // Where the bars end (exclusive) and the caption band begins.
 inline constexpr int kTestCardBarsHeight = kCameraFrameHeight * 2 / 3;
 
+// The card as a picture; a blank one when the media module cannot be opened.
 RgbImage drawTestCard(const TestCard& card);
 // What `camera` sees at `time` (on the main queue's clock) on the current simulated device; the
 // card's time is the run's, counted from the main queue's start.

@@ -7,7 +7,6 @@
 #include "platform/device/simulated_device.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/media/microphone_hearing.h"
-#include "platform/media/video_file.h"
 #include "platform/ui/screen_changes.h"
 
 namespace dvz {
@@ -17,6 +16,8 @@ constexpr int kMovieSoundRate = 44100;
 constexpr long AVErrorSessionNotRunning = -11803;
 constexpr long AVErrorFileAlreadyExists = -11823;
 constexpr long AVErrorDiskFull = -11807;
+const char* const kDiskFullDescription =
+    "Cannot Record: there is not enough available space to continue the file writing";
 
 NSErrorPtr recordingError(long code, std::string description) {
   return std::make_shared<NSError>(NSError{AVFoundationErrorDomain, code, std::move(description)});
@@ -32,15 +33,8 @@ std::string fileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The frames the camera saw from `start` for `count` frames.
-std::vector<RgbImage> filmedFrames(const AVCaptureDevice& camera, TimePoint start, int count) {
-  std::vector<RgbImage> frames;
-  frames.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    frames.push_back(
-        cameraFrame(camera, start + Duration(std::int64_t{i} * 1'000'000 / kMovieFramesPerSecond)));
-  }
-  return frames;
+Duration frameTime(int index) {
+  return Duration(std::int64_t{index} * 1'000'000 / kMovieFramesPerSecond);
 }
 
 }  // namespace
@@ -80,7 +74,18 @@ void AVCaptureMovieFileOutput::startRecordingToOutputFileURL_recordingDelegate(
   }
   recording.start = MainQueue::main().now();
   // The file is there from the start of the recording; it is complete once the recording ends.
-  std::ofstream(url->path(), std::ios::binary | std::ios::trunc);
+  std::string reason;
+  bool outOfSpace = false;
+  recording.movie = MovieFileWriter::create(url->path(), kCameraFrameWidth, kCameraFrameHeight,
+                                            kMovieFramesPerSecond,
+                                            recording.withSound ? kMovieSoundRate : 0, &reason,
+                                            &outOfSpace);
+  if (!recording.movie) {
+    finish(url, recording.delegate, {},
+           outOfSpace ? recordingError(AVErrorDiskFull, kDiskFullDescription)
+                      : recordingError(AVErrorUnknown, "Cannot Record: " + reason));
+    return;
+  }
 
   CaptureHardware& hardware = simulatedHardware<CaptureHardware>();
   MovieRecording entry;
@@ -91,24 +96,54 @@ void AVCaptureMovieFileOutput::startRecordingToOutputFileURL_recordingDelegate(
   recording.logIndex = hardware.movieRecordings.size();
   hardware.movieRecordings.push_back(entry);
   recording_ = std::move(recording);
+  takeFrame();
+  std::weak_ptr<AVCaptureMovieFileOutput> weak = shared_from_this();
+  recording_->cameraTimer =
+      MainQueue::main().scheduleRepeating(frameTime(1), [weak] {
+        if (auto self = weak.lock()) self->takeFrame();
+      });
   noteScreenChange();
+}
+
+AVCaptureMovieFileOutput::~AVCaptureMovieFileOutput() {
+  if (recording_ && MainQueue::installed()) MainQueue::main().invalidateTimer(recording_->cameraTimer);
+}
+
+void AVCaptureMovieFileOutput::takeFrame() {
+  if (!recording_) return;
+  Recording& recording = *recording_;
+  RgbImage frame = cameraFrame(*recording.camera, recording.start + frameTime(recording.framesSeen));
+  ++recording.framesSeen;
+  if (recording.latest && recording.failure.empty()) {
+    recording.movie->addFrame(*recording.latest, &recording.failure);
+  }
+  recording.latest = std::move(frame);
 }
 
 void AVCaptureMovieFileOutput::stopRecording() {
   if (!recording_) return;
   Recording recording = std::move(*recording_);
   recording_.reset();
+  MainQueue::main().invalidateTimer(recording.cameraTimer);
   const TimePoint end = MainQueue::main().now();
   const auto elapsedUs = (end - recording.start).count();
+  // The movie lasts as long as the recording, to the nearest frame, and has at least one.
   const int count =
       std::max<int>(1, static_cast<int>((elapsedUs * kMovieFramesPerSecond + 500'000) / 1'000'000));
-  const std::vector<RgbImage> frames = filmedFrames(*recording.camera, recording.start, count);
+  std::string& reason = recording.failure;
+  if (recording.latest && recording.framesSeen <= count && reason.empty()) {
+    recording.movie->addFrame(*recording.latest, &reason);
+  }
+  for (int i = recording.framesSeen; i < count && reason.empty(); ++i) {
+    recording.movie->addFrame(cameraFrame(*recording.camera, recording.start + frameTime(i)), &reason);
+  }
   PcmSound sound;
   if (recording.withSound) sound = soundAtCaptureMicrophone(recording.start, end, kMovieSoundRate);
+  const bool written =
+      reason.empty() && recording.movie->finish(recording.withSound ? &sound : nullptr, &reason);
+  const bool outOfSpace = recording.movie->outOfSpace();
+  recording.movie.reset();
 
-  std::string reason;
-  const bool written = writeVideoFile(recording.url->path(), frames, kMovieFramesPerSecond,
-                                      recording.withSound ? &sound : nullptr, &reason);
   CaptureHardware& hardware = simulatedHardware<CaptureHardware>();
   if (recording.logIndex < hardware.movieRecordings.size()) {
     MovieRecording& entry = hardware.movieRecordings[recording.logIndex];
@@ -117,8 +152,12 @@ void AVCaptureMovieFileOutput::stopRecording() {
     entry.frames = written ? count : 0;
   }
   noteScreenChange();
-  finish(recording.url, recording.delegate, std::move(recording.connections),
-         written ? nullptr : recordingError(AVErrorDiskFull, "Cannot Save: " + reason));
+  NSErrorPtr error;
+  if (!written) {
+    error = outOfSpace ? recordingError(AVErrorDiskFull, kDiskFullDescription)
+                       : recordingError(AVErrorDiskFull, "Cannot Save: " + reason);
+  }
+  finish(recording.url, recording.delegate, std::move(recording.connections), error);
 }
 
 void AVCaptureMovieFileOutput::finish(std::shared_ptr<NSURL> url,

@@ -1,110 +1,31 @@
 #include "platform/media/audio_file.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <memory>
 
-#include "platform/media/ffmpeg_support.h"
-#include "platform/media/sound_encoding.h"
-
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/foundation/disk_file.h"
+#include "platform/media/media_module.h"
 
 namespace dvz {
-namespace {
-
-using namespace ffmpeg;
-
-struct Resampler {
-  SwrContext* context = nullptr;
-  ~Resampler() { swr_free(&context); }
-};
-
-bool encode(const std::string& path, AudioFileKind kind, const PcmSound& sound, int channels,
-            long bitRate, std::string* error) {
-  const char* formatName = kind == AudioFileKind::Mpeg4Aac ? "ipod" : "mp3";
-  const AVCodecID codecId = kind == AudioFileKind::Mpeg4Aac ? AV_CODEC_ID_AAC : AV_CODEC_ID_MP3;
-  if (sound.sampleRate <= 0 || channels < 1 || channels > 2) {
-    return fail(error, "unsupported sample rate or channel count");
-  }
-
-  FormatOutput out;
-  int status = avformat_alloc_output_context2(&out.context, nullptr, formatName, path.c_str());
-  if (status < 0 || out.context == nullptr) return fail(error, "no " + std::string(formatName) + " muxer");
-  EncodedStream audio;
-  if (!openSoundStream(*out.context, codecId, sound.sampleRate, channels, bitRate, audio, error)) {
-    return false;
-  }
-  if ((status = avio_open(&out.context->pb, path.c_str(), AVIO_FLAG_WRITE)) < 0) {
-    return fail(error, "cannot write " + path + ": " + describe(status));
-  }
-  out.opened = true;
-  if ((status = avformat_write_header(out.context, nullptr)) < 0) {
-    return fail(error, "cannot write the header: " + describe(status));
-  }
-  if (!writeSoundStream(*out.context, audio, sound, error)) return false;
-  if ((status = av_write_trailer(out.context)) < 0) {
-    return fail(error, "cannot finish the file: " + describe(status));
-  }
-  return true;
-}
-
-// Appends what the resampler gives for `input` (null: what it still holds) to `out`.
-int resampleInto(SwrContext& resampler, const AVFrame* input, std::vector<float>& out) {
-  const int inCount = input ? input->nb_samples : 0;
-  const int room = swr_get_out_samples(&resampler, inCount);
-  if (room <= 0) return 0;
-  const std::size_t start = out.size();
-  out.resize(start + static_cast<std::size_t>(room));
-  std::uint8_t* target = reinterpret_cast<std::uint8_t*>(out.data() + start);
-  const int got = swr_convert(&resampler, &target, room,
-                              input ? const_cast<const std::uint8_t**>(input->extended_data)
-                                    : nullptr,
-                              inCount);
-  out.resize(start + static_cast<std::size_t>(std::max(got, 0)));
-  return got;
-}
-
-}  // namespace
 
 bool writeAudioFile(const std::string& path, AudioFileKind kind, const PcmSound& sound,
                     int channels, long bitRate, std::string* error) {
-  quietLibraries();
-  if (encode(path, kind, sound, channels, bitRate, error)) return true;
+  MediaModule* media = mediaModule(error);
+  if (media == nullptr) return false;
+  auto file = DiskFileWriter::create(path, error);
+  if (!file) return false;
+  const bool written = media->writeAudio(*file, kind, sound, channels, bitRate, error);
+  if (written && file->close()) return true;
+  if (written && error != nullptr) *error = "cannot write " + path + ": " + file->failure();
+  file.reset();
   std::remove(path.c_str());
   return false;
 }
 
 std::optional<PcmSound> readAudioFile(const std::string& path, int sampleRate,
                                       std::string* error) {
-  quietLibraries();
-  DecodedStream stream;
-  if (!openDecodedStream(path, AVMEDIA_TYPE_AUDIO, "sound", stream, error)) return std::nullopt;
-  CodecContext& decoder = stream.decoder;
-
-  Resampler resampler;
-  AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
-  if (decoder.context->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-    av_channel_layout_default(&decoder.context->ch_layout, decoder.context->ch_layout.nb_channels);
-  }
-  const int status = swr_alloc_set_opts2(&resampler.context, &mono, AV_SAMPLE_FMT_FLT, sampleRate,
-                               &decoder.context->ch_layout, decoder.context->sample_fmt,
-                               decoder.context->sample_rate, 0, nullptr);
-  if (status < 0 || swr_init(resampler.context) < 0) {
-    fail(error, "cannot convert the sound of " + path);
-    return std::nullopt;
-  }
-
-  PcmSound sound;
-  sound.sampleRate = sampleRate;
-  decodeEveryFrame(stream, [&](AVFrame& frame) { resampleInto(*resampler.context, &frame, sound.samples); });
-  while (resampleInto(*resampler.context, nullptr, sound.samples) > 0) {
-  }
-  return sound;
+  MediaModule* media = mediaModule(error);
+  if (media == nullptr) return std::nullopt;
+  return media->readAudio(path, sampleRate, error);
 }
 
 }  // namespace dvz

@@ -1,11 +1,14 @@
 #pragma once
 
-// The FFmpeg pieces the media files share: owners of the library's objects, its error texts, and
-// the step that feeds an encoder and writes what it hands back (not for the application).
+// The FFmpeg pieces the media module's files share: owners of the library's objects, its error
+// texts, output into the platform's file sink, and the step that feeds an encoder and writes what
+// it hands back.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "platform/foundation/disk_file.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -36,15 +39,64 @@ inline bool fail(std::string* error, const std::string& what) {
   return false;
 }
 
+// An output context whose bytes go to a FileSink.
 struct FormatOutput {
   AVFormatContext* context = nullptr;
-  bool opened = false;
   ~FormatOutput() {
     if (context == nullptr) return;
-    if (opened) avio_closep(&context->pb);
+    if (context->pb != nullptr) {
+      avio_flush(context->pb);
+      av_freep(&context->pb->buffer);
+      avio_context_free(&context->pb);
+    }
     avformat_free_context(context);
   }
+  // The sink's reason when it refused bytes, else FFmpeg's for `status`.
+  std::string reason(const FileSink& sink, int status) const {
+    const std::string refused = sink.failure();
+    return refused.empty() ? describe(status) : refused;
+  }
 };
+
+inline int writeToSink(void* sink, std::uint8_t* bytes, int count) {
+  return static_cast<FileSink*>(sink)->write(bytes, static_cast<std::size_t>(count))
+             ? count
+             : AVERROR(ENOSPC);
+}
+
+inline std::int64_t seekInSink(void* sink, std::int64_t offset, int whence) {
+  if ((whence & ~AVSEEK_FORCE) != SEEK_SET) return AVERROR(ENOSYS);
+  return static_cast<FileSink*>(sink)->seek(offset) ? offset : AVERROR(EIO);
+}
+
+// Makes `out` an output of the container `format` that writes into `sink`.
+inline bool openSinkOutput(FormatOutput& out, const char* format, FileSink& sink,
+                           std::string* error) {
+  if (avformat_alloc_output_context2(&out.context, nullptr, format, nullptr) < 0 ||
+      out.context == nullptr) {
+    return fail(error, std::string("no ") + format + " muxer");
+  }
+  constexpr int kBufferSize = 64 * 1024;
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+  out.context->pb =
+      avio_alloc_context(buffer, kBufferSize, 1, &sink, nullptr, writeToSink, seekInSink);
+  if (out.context->pb == nullptr) {
+    av_free(buffer);
+    return fail(error, "no room for the output");
+  }
+  out.context->pb->seekable = AVIO_SEEKABLE_NORMAL;
+  out.context->flags |= AVFMT_FLAG_CUSTOM_IO;
+  return true;
+}
+
+// Writes what the output still buffers; the sink's reason when it refused any of the file.
+inline bool flushSinkOutput(FormatOutput& out, const FileSink& sink, std::string* error) {
+  avio_flush(out.context->pb);
+  if (out.context->pb->error < 0) {
+    return fail(error, "cannot write the file: " + out.reason(sink, out.context->pb->error));
+  }
+  return true;
+}
 struct FormatInput {
   AVFormatContext* context = nullptr;
   ~FormatInput() { avformat_close_input(&context); }
@@ -71,7 +123,7 @@ struct DecodedStream {
 
 // Opens `path` and a decoder for its best stream of `media`; false, with the reason in `error`
 // ("<path> holds no <what>" when it has none), when either cannot be opened.
-inline bool openDecodedStream(const std::string& path, AVMediaType media, const std::string& what,
+inline bool openDecodedStream(const std::string& path, ::AVMediaType media, const std::string& what,
                               DecodedStream& out, std::string* error) {
   int status = avformat_open_input(&out.input.context, path.c_str(), nullptr, nullptr);
   if (status < 0) return fail(error, "cannot open " + path + ": " + describe(status));

@@ -1,11 +1,11 @@
 #pragma once
 
-// The sound track the media files share: an encoder for a PcmSound and the stream it writes
-// into, and the writing of the sound through it (not for the application).
+// The sound track the media module's files share: an encoder for a PcmSound and the stream it writes
+// into, and the writing of the sound through it.
 #include <string>
 
 #include "platform/media/audio_file.h"
-#include "platform/media/ffmpeg_support.h"
+#include "platform/codecs/ffmpeg_support.h"
 
 namespace dvz::ffmpeg {
 

@@ -1,4 +1,4 @@
-#include "platform/media/sound_encoding.h"
+#include "platform/codecs/sound_encoding.h"
 
 #include <algorithm>
 #include <cstdint>
