@@ -67,7 +67,7 @@ bool DeviceProcess::start(const std::vector<std::string>& arguments, bool closeS
     ::close(in[0]);
     ::close(in[1]);
     std::vector<char*> argv;
-    static std::string exe = DEVIZE_EXECUTABLE;
+    std::string exe = executable_;
     argv.push_back(exe.data());
     std::vector<std::string> copies = arguments;
     for (auto& a : copies) argv.push_back(a.data());

@@ -26,6 +26,9 @@ class DeviceProcess {
   // A port on 127.0.0.1 that was free a moment ago.
   static int freePort();
 
+  // Another copy of the executable to start instead of the one the build made.
+  void useExecutable(std::string path) { executable_ = std::move(path); }
+
   // Starts the executable with `arguments`; stdin is an empty pipe that stays open unless
   // `closeStdin` is set.
   bool start(const std::vector<std::string>& arguments, bool closeStdin = false);
@@ -49,6 +52,7 @@ class DeviceProcess {
   int stdinFd_ = -1;
   std::optional<int> status_;
   std::string outPath_, errPath_;
+  std::string executable_ = DEVIZE_EXECUTABLE;
   std::vector<std::unique_ptr<TempFile>> files_;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/device/simulated_device.h"
+#include "platform/foundation/disk_file.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/media/audio_file.h"
 #include "platform/media/audio_hardware.h"
@@ -102,7 +103,10 @@ bool AVAudioRecorder::record() {
   recording.source = port.selectedDataSource() ? port.selectedDataSource()->dataSourceName()
                                                : port.portName();
   recording.start = MainQueue::main().now();
+  // The old file goes; on a full disk there is no room for a new one, and nothing is recorded.
+  const bool room = DiskFileWriter::create(recording.path, nullptr) != nullptr;
   std::remove(recording.path.c_str());
+  if (!room) return false;
   recording_ = recording.id;
   audio.recordings.push_back(std::move(recording));
   noteScreenChange();
@@ -122,6 +126,7 @@ void AVAudioRecorder::stop() {
   std::string reason;
   recording->written =
       writeAudioFile(recording->path, AudioFileKind::Mpeg4Aac, sound, channels_, bitRate_, &reason);
+  if (!recording->written) std::remove(recording->path.c_str());
 }
 
 }  // namespace dvz

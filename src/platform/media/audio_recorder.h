@@ -43,7 +43,8 @@ class AVAudioRecorder {
   AVAudioRecorder& operator=(const AVAudioRecorder&) = delete;
 
   bool prepareToRecord() { return true; }
-  // False, recording nothing, while the shared session's category takes no input.
+  // False, recording nothing, while the shared session's category takes no input or the disk
+  // has no room for the file. A file that cannot be finished (the disk filled up) is not left.
   bool record();
   void stop();
   bool isRecording() const { return recording_ != 0; }

@@ -15,6 +15,7 @@
 #include "platform/capture/qr_code.h"
 #include "platform/foundation/bundle.h"
 #include "platform/foundation/console.h"
+#include "platform/foundation/disk_hardware.h"
 #include "platform/media/audio_hardware.h"
 #include "platform/media/audio_player.h"
 #include "platform/media/audio_session.h"
@@ -213,6 +214,61 @@ TEST_F(MovieAndCodesTest, TakingTheOutputFromTheSessionEndsTheRecordingWithoutSo
   ASSERT_TRUE(movie) << reason;
   EXPECT_EQ(movie->frameCount, kMovieFramesPerSecond);
   EXPECT_FALSE(movie->hasSound);
+}
+
+TEST_F(MovieAndCodesTest, AFullDiskEndsARecordingWithTheDiskFullErrorAndLeavesNoFile) {
+  struct Case {
+    const char* label;
+    std::int64_t fullAfterMs;  // from the start; 0: full before it
+  };
+  const Case cases[] = {{"full_before_the_start", 0}, {"full_while_recording", 3000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    finished.clear();
+    simulatedHardware<DiskHardware>().diskFull = c.fullAfterMs == 0;
+    auto output = std::make_shared<AVCaptureMovieFileOutput>();
+    auto session = sessionWith(output, true);
+    output->startRecordingToOutputFileURL_recordingDelegate(NSURL::fileURLWithPath(path), self());
+    EXPECT_EQ(output->isRecording(), c.fullAfterMs > 0);
+    if (c.fullAfterMs > 0) {
+      advanceMs(c.fullAfterMs);
+      simulatedHardware<DiskHardware>().diskFull = true;
+      advanceMs(2000);
+      session->stopRunning();
+    }
+    queue_.runUntilIdle();
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].error,
+              "Cannot Record: there is not enough available space to continue the file writing");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    simulatedHardware<DiskHardware>().diskFull = false;
+  }
+  ASSERT_EQ(cameras().movieRecordings.size(), 1u);
+  EXPECT_FALSE(cameras().movieRecordings[0].written);
+}
+
+TEST_F(MovieAndCodesTest, EachFrameIsWhatTheCameraSawWhenItCameAndReachesTheFileBeforeTheEnd) {
+  auto output = std::make_shared<AVCaptureMovieFileOutput>();
+  auto session = sessionWith(output, false);
+  cameras().heldUp = qrCodePicture("first second");
+  output->startRecordingToOutputFileURL_recordingDelegate(NSURL::fileURLWithPath(path), self());
+  advanceMs(1000);
+  cameras().heldUp.reset();
+  advanceMs(7000);
+  // Eight seconds of frames are more than the writer's buffer holds: they are in the file already.
+  EXPECT_GT(std::filesystem::file_size(path), 128u * 1024u);
+  session->stopRunning();
+  queue_.runUntilIdle();
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_EQ(finished[0].error, "");
+  std::string reason;
+  const auto movie = readVideoFile(path, &reason);
+  ASSERT_TRUE(movie) << reason;
+  EXPECT_EQ(movie->frameCount, 8 * kMovieFramesPerSecond);
+  const auto first = readCodes(movie->firstFrame);
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].text, std::optional<std::string>("first second"));
+  EXPECT_TRUE(readCodes(movie->lastFrame).empty());
 }
 
 // ---------------------------------------------------------------------------------------------

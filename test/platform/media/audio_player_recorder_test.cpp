@@ -6,6 +6,7 @@
 
 #include "audio_media_fixture.h"
 #include "platform/foundation/bundle.h"
+#include "platform/foundation/disk_hardware.h"
 #include "platform/media/audio_file.h"
 #include "platform/media/audio_player.h"
 #include "platform/media/audio_recorder.h"
@@ -239,6 +240,28 @@ TEST_F(AudioPlayerRecorderTest, TheLogOfPlaybacksStaysBoundedAndKeepsWhatStillPl
   EXPECT_EQ(audio().playbacks.back().id, audio().nextActivityId - 1);
   advanceMs(6000);
   EXPECT_FALSE(playing->isPlaying());
+}
+
+TEST_F(AudioPlayerRecorderTest, AFullDiskLetsNoRecordingStartOrBeKept) {
+  shared()->setCategory(AVAudioSessionCategoryPlayAndRecord);
+  auto rec = recorder();
+  ASSERT_TRUE(rec);
+  simulatedHardware<DiskHardware>().diskFull = true;
+  EXPECT_FALSE(rec->record());
+  EXPECT_FALSE(rec->isRecording());
+  EXPECT_TRUE(audio().recordings.empty());
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  // A disk that fills up while the recorder records: the file cannot be finished and is not left.
+  simulatedHardware<DiskHardware>().diskFull = false;
+  ASSERT_TRUE(rec->record());
+  advanceMs(1000);
+  simulatedHardware<DiskHardware>().diskFull = true;
+  rec->stop();
+  ASSERT_EQ(audio().recordings.size(), 1u);
+  EXPECT_FALSE(audio().recordings[0].written);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  simulatedHardware<DiskHardware>().diskFull = false;
 }
 
 }  // namespace
