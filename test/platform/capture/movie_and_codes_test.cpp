@@ -76,6 +76,17 @@ class MovieAndCodesTest : public ServicesTest,
       AVCaptureConnection*) override {
     reports.push_back(objects);
   }
+  // The movie the delegate was told of, once told, without an error.
+  std::optional<VideoFileContents> recordedMovie() {
+    queue_.runUntilIdle();
+    EXPECT_EQ(finished.size(), 1u);
+    if (finished.size() != 1u) return std::nullopt;
+    EXPECT_EQ(finished[0].error, "");
+    std::string reason;
+    auto movie = readVideoFile(path, &reason);
+    EXPECT_TRUE(movie) << reason;
+    return movie;
+  }
   // The outputs hold their delegate weakly; the fixture stands in for its owner while it lives.
   const std::shared_ptr<MovieAndCodesTest>& self() { return self_; }
 
@@ -206,12 +217,8 @@ TEST_F(MovieAndCodesTest, TakingTheOutputFromTheSessionEndsTheRecordingWithoutSo
   output->startRecordingToOutputFileURL_recordingDelegate(NSURL::fileURLWithPath(path), self());
   advanceMs(1000);
   session->removeOutput(output);
-  queue_.runUntilIdle();
-  ASSERT_EQ(finished.size(), 1u);
-  EXPECT_EQ(finished[0].error, "");
-  std::string reason;
-  const auto movie = readVideoFile(path, &reason);
-  ASSERT_TRUE(movie) << reason;
+  const auto movie = recordedMovie();
+  ASSERT_TRUE(movie);
   EXPECT_EQ(movie->frameCount, kMovieFramesPerSecond);
   EXPECT_FALSE(movie->hasSound);
 }
@@ -258,12 +265,8 @@ TEST_F(MovieAndCodesTest, EachFrameIsWhatTheCameraSawWhenItCameAndReachesTheFile
   // Eight seconds of frames are more than the writer's buffer holds: they are in the file already.
   EXPECT_GT(std::filesystem::file_size(path), 128u * 1024u);
   session->stopRunning();
-  queue_.runUntilIdle();
-  ASSERT_EQ(finished.size(), 1u);
-  EXPECT_EQ(finished[0].error, "");
-  std::string reason;
-  const auto movie = readVideoFile(path, &reason);
-  ASSERT_TRUE(movie) << reason;
+  const auto movie = recordedMovie();
+  ASSERT_TRUE(movie);
   EXPECT_EQ(movie->frameCount, 8 * kMovieFramesPerSecond);
   const auto first = readCodes(movie->firstFrame);
   ASSERT_EQ(first.size(), 1u);
