@@ -111,7 +111,7 @@ bool connectWhenListening(int port, std::chrono::milliseconds patience) {
     const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     if (connected) return true;
-    std::this_thread::sleep_for(std::chrono::microseconds(20));
+    std::this_thread::yield();
   }
   return false;
 }
