@@ -9,6 +9,7 @@ packages=(
   libcairo2-dev libjpeg62-turbo-dev
   libqrencode-dev libzbar-dev
   libgtest-dev libgmock-dev googletest
+  libvterm-dev
   libbenchmark-dev
   python3
   ccache

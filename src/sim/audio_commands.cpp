@@ -3,6 +3,7 @@
 #include "platform/media/audio_hardware.h"
 #include "sim/audio_profile.h"
 #include "sim/device_names.h"
+#include "sim/sim_error.h"
 
 namespace dvz {
 
@@ -27,7 +28,7 @@ OperatorStepPtr parseMicrophoneCommand(const CommandArgs& args) {
     for (const std::string& microphone : microphoneNames()) {
       known += (known.empty() ? "" : ", ") + microphone;
     }
-    control.fail("the device has no microphone '" + name + "'; it has " + known);
+    control.fail("the device has no microphone '" + shortQuote(name) + "'; it has " + known);
   });
 }
 

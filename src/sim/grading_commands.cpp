@@ -8,11 +8,10 @@
 #include "platform/ui/picker_view.h"
 #include "platform/ui/switch.h"
 #include "sim/screen_text.h"
+#include "sim/sim_error.h"
 
 namespace dvz {
 namespace {
-
-std::string screenNow() { return "; the screen shows:\n" + operatorScreen(); }
 
 // The control of type T in the caption's row on the front screen: the nearest one to the right of
 // the caption whose height spans the caption's middle. None, with the reason, otherwise.
@@ -25,7 +24,7 @@ std::shared_ptr<T> controlBeside(const std::string& caption, const char* kind, s
   auto label = findLabelWithText(caption);
   auto screen = topScreenController();
   if (!label || !screen) {
-    why = "no caption \"" + caption + "\" is on the screen";
+    why = "no caption \"" + shortQuote(caption) + "\" is on the screen";
     return nullptr;
   }
   const CGRect at = label->frameInWindow();
@@ -42,16 +41,17 @@ std::shared_ptr<T> controlBeside(const std::string& caption, const char* kind, s
       best = control;
     }
   }
-  if (!best) why = std::string("no ") + kind + " is beside \"" + caption + "\"";
+  if (!best) why = std::string("no ") + kind + " is beside \"" + shortQuote(caption) + "\"";
   return best;
 }
 
 void flip(const std::string& caption, bool on, StepControl& control) {
   std::string why;
   auto target = controlBeside<UISwitch>(caption, "switch", why);
-  if (!target) return control.fail(why + screenNow());
+  if (!target) return control.fail(why + screenShownNow());
   if (!target->setOnByUser(on)) {
-    return control.fail("the switch beside \"" + caption + "\" is disabled" + screenNow());
+    return control.fail("the switch beside \"" + shortQuote(caption) + "\" is disabled" +
+                        screenShownNow());
   }
   control.done();
 }
@@ -59,13 +59,14 @@ void flip(const std::string& caption, bool on, StepControl& control) {
 void pick(const std::string& caption, const std::string& row, StepControl& control) {
   std::string why;
   auto picker = controlBeside<UIPickerView>(caption, "picker", why);
-  if (!picker) return control.fail(why + screenNow());
+  if (!picker) return control.fail(why + screenShownNow());
   if (!picker->userInteractionEnabled) {
-    return control.fail("the picker beside \"" + caption + "\" takes no touches" + screenNow());
+    return control.fail("the picker beside \"" + shortQuote(caption) + "\" takes no touches" +
+                        screenShownNow());
   }
   if (!picker->pickRowWithTitle(row)) {
-    return control.fail("the picker beside \"" + caption + "\" has no row \"" + row + "\"" +
-                        screenNow());
+    return control.fail("the picker beside \"" + shortQuote(caption) + "\" has no row \"" +
+                        shortQuote(row) + "\"" + screenShownNow());
   }
   control.done();
 }
@@ -94,10 +95,11 @@ OperatorStepPtr parseSwipeCommand(const CommandArgs& args) {
   const unsigned direction = directions[args.oneOf(0, {"left", "right", "up", "down"})];
   return makeStep([direction](StepControl& control) {
     if (topAlert()) {
-      return control.fail("an alert is in front: only its actions can be tapped" + screenNow());
+      return control.fail("an alert is in front: only its actions can be tapped" +
+                          screenShownNow());
     }
     auto screen = topScreenController();
-    if (!screen) return control.fail("no screen is shown to swipe across" + screenNow());
+    if (!screen) return control.fail("no screen is shown to swipe across" + screenShownNow());
     // A swipe nothing listens for is still a swipe the operator made.
     performSwipe(screen->view(), direction);
     control.done();

@@ -78,7 +78,7 @@ std::vector<CommandToken> tokenizeCommandLine(const std::string& line) {
     } else {
       while (i < n && !isBlank(line[i])) token.text += line[i++];
       if (token.text.find('"') != std::string::npos) {
-        throw SimError("a double quote inside the word '" + token.text +
+        throw SimError("a double quote inside the word '" + shortQuote(token.text) +
                        "'; a text goes in double quotes of its own");
       }
     }
@@ -111,7 +111,7 @@ Duration CommandArgs::milliseconds(std::size_t i) const {
   const CommandToken& token = tokens_.at(i);
   const long long ms = wholeNumber(token, 9);
   if (ms < 0 || ms > kLongestMs) {
-    fail("'" + token.text + "' is not a whole number of milliseconds up to " +
+    fail("'" + shortQuote(token.text) + "' is not a whole number of milliseconds up to " +
          std::to_string(kLongestMs));
   }
   return dvz::milliseconds(ms);
@@ -123,7 +123,10 @@ std::size_t CommandArgs::ordinal(std::size_t i) const {
   if (n < 0 && !token.quoted && i > 0 && !tokens_[i - 1].quoted) {
     fail("too many arguments; a text with spaces goes in double quotes");
   }
-  if (n < 1) fail("'" + token.text + "' is not a place from 1 to " + std::to_string(kLastOrdinal));
+  if (n < 1) {
+    fail("'" + shortQuote(token.text) + "' is not a place from 1 to " +
+         std::to_string(kLastOrdinal));
+  }
   return static_cast<std::size_t>(n);
 }
 
@@ -136,7 +139,7 @@ double CommandArgs::number(std::size_t i, double min, double max) const {
   if (!whole || !std::isfinite(value) || value < min || value > max) {
     std::ostringstream range;
     range << min << " to " << max;
-    fail("'" + token.text + "' is not a number from " + range.str());
+    fail("'" + shortQuote(token.text) + "' is not a number from " + range.str());
   }
   return value;
 }
@@ -148,7 +151,7 @@ std::size_t CommandArgs::oneOf(std::size_t i, const std::vector<std::string_view
     if (token.text == words[w]) return w;
     choices += (w == 0 ? "" : w + 1 == words.size() ? " or " : ", ") + std::string(words[w]);
   }
-  fail("'" + token.text + "' is not " + choices);
+  fail("'" + shortQuote(token.text) + "' is not " + choices);
 }
 
 std::optional<OperatorCommand> parseCommandLine(const std::string& line, const SourceLine& source) {
@@ -161,7 +164,7 @@ std::optional<OperatorCommand> parseCommandLine(const std::string& line, const S
     if (!entry) {
       std::string known;
       for (const auto& c : commandTable()) known += (known.empty() ? "" : ", ") + c.name;
-      throw SimError("unknown command '" + name.text + "' (commands: " + known + ")");
+      throw SimError("unknown command '" + shortQuote(name.text) + "' (commands: " + known + ")");
     }
     OperatorCommand command;
     command.name = entry->name;

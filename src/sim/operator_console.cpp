@@ -7,9 +7,11 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "platform/device/simulated_device.h"
@@ -101,7 +103,8 @@ OperatorConsole::~OperatorConsole() {
 }
 
 void OperatorConsole::say(const std::string& line) {
-  if (inPlace_) return inPlace_->addMessage(line);
+  // A terminal drawn in place shows the screen above its messages: a message leaves out its copy.
+  if (inPlace_) return inPlace_->addMessage(withoutScreenShown(line));
   out_ << line << std::endl;
 }
 
@@ -156,16 +159,38 @@ void OperatorConsole::readAvailable() {
   if (n <= 0) {
     // End of input (or a broken terminal): a last line without its line feed still counts.
     stopReading();
-    if (!partial_.empty()) handleLine(std::exchange(partial_, {}));
+    if (!partial_.empty()) endLine();
+    dropping_ = false;
     return;
   }
   if (keyByKey_) return editLine(buffer, static_cast<std::size_t>(n));
-  partial_.append(buffer, static_cast<std::size_t>(n));
-  for (std::size_t end; (end = partial_.find('\n')) != std::string::npos;) {
-    std::string line = partial_.substr(0, end);
-    partial_.erase(0, end + 1);
-    handleLine(line);
+  // Only what is new is searched for the line's end.
+  std::string_view rest(buffer, static_cast<std::size_t>(n));
+  for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos;) {
+    addToLine(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+    endLine();
   }
+  addToLine(rest);
+}
+
+void OperatorConsole::addToLine(std::string_view part) {
+  if (dropping_ || part.empty()) return;
+  if (partial_.size() + part.size() <= kLongestLine) {
+    partial_.append(part);
+    return;
+  }
+  partial_.append(part.substr(0, std::min<std::size_t>(part.size(), 40)));
+  say(source_ + ":" + std::to_string(++lineNumber_) + ": a line longer than " +
+      std::to_string(kLongestLine) + " bytes is refused (it starts \"" + shortQuote(partial_) +
+      "\"); the rest of it is dropped");
+  partial_.clear();
+  dropping_ = true;
+}
+
+void OperatorConsole::endLine() {
+  if (std::exchange(dropping_, false)) return;
+  handleLine(std::exchange(partial_, {}));
 }
 
 // The keys of a terminal that no longer edits lines itself: letters join the line, backspace
@@ -182,9 +207,8 @@ void OperatorConsole::editLine(const char* keys, std::size_t count) {
     if (key == 0x1b) {
       escape_ = 2;
     } else if (key == '\n' || key == '\r') {
-      std::string line = std::exchange(partial_, {});
-      inPlace_->showTyping(partial_);
-      handleLine(line);
+      inPlace_->showTyping({});
+      endLine();
     } else if (key == 0x7f || key == 0x08) {
       while (!partial_.empty() && (static_cast<unsigned char>(partial_.back()) & 0xC0) == 0x80) {
         partial_.pop_back();
@@ -193,34 +217,62 @@ void OperatorConsole::editLine(const char* keys, std::size_t count) {
     } else if (key == 0x15) {
       partial_.clear();
     } else if (key == 0x04) {
-      if (partial_.empty()) {
+      if (partial_.empty() && !dropping_) {
         stopReading();
         return;
       }
     } else if (key >= 0x20) {
-      partial_ += static_cast<char>(key);
+      addToLine(std::string_view(keys + i, 1));
     }
   }
   inPlace_->showTyping(partial_);
 }
 
 void OperatorConsole::handleLine(const std::string& line) {
-  const auto first = line.find_first_not_of(" \t");
-  const auto last = line.find_last_not_of(" \t");
-  if (first != std::string::npos && line.substr(first, last + 1 - first) == "help") {
-    const std::string list = "Operator commands (texts in double quotes; # starts a comment):\n" +
-                             commandsHelp();
-    if (inPlace_) return inPlace_->scrollOut(list);
-    out_ << list << std::flush;
-    return;
+  const int number = ++lineNumber_;
+  std::istringstream words(line);
+  std::string word, topic, extra;
+  if (words >> word && word == "help") {
+    words >> topic >> extra;
+    return showHelp(topic, extra);
   }
   try {
-    if (auto command = parseCommandLine(line, SourceLine{source_, ++lineNumber_})) {
+    if (auto command = parseCommandLine(line, SourceLine{source_, number})) {
       runner_.append(std::move(*command));
     }
   } catch (const SimError& e) {
     say(e.what());
   }
+}
+
+// `help` lists every command, `help NAME` shows one. On a terminal drawn in place the text goes
+// to the rows above the screen: each command's usage, and under it its summary, wrapped at the
+// terminal's width so that nothing is cut.
+void OperatorConsole::showHelp(const std::string& topic, const std::string& extra) {
+  const CommandDefinition* command = topic.empty() ? nullptr : findCommand(topic);
+  if (!topic.empty() && (!command || !extra.empty())) {
+    return say("help: no command '" + shortQuote(topic + (extra.empty() ? "" : " " + extra)) +
+               "' (help alone lists them)");
+  }
+  const std::string heading =
+      "Operator commands (texts in double quotes; # starts a comment; help NAME shows one):";
+  if (!inPlace_) {
+    out_ << (command ? "  " + command->usage + "\n      " + command->summary + "\n"
+                     : heading + "\n" + commandsHelp())
+         << std::flush;
+    return;
+  }
+  const auto columns = static_cast<std::size_t>(inPlace_->columns());
+  std::string text;
+  if (!command) {
+    for (const auto& line : wrapLines(heading, columns, 0, 2)) text += line + "\n";
+  }
+  for (const CommandDefinition& entry : commandTable()) {
+    if (command && command != &entry) continue;
+    for (const auto& line : wrapLines(entry.usage, columns, 2, 4)) text += line + "\n";
+    for (const auto& line : wrapLines(entry.summary, columns, 6, 6)) text += line + "\n";
+  }
+  inPlace_->scrollOut(text);
 }
 
 }  // namespace dvz

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "platform/dispatch/main_queue.h"
 #include "sim/operator_runner.h"
@@ -25,6 +26,9 @@ namespace dvz {
 class OperatorConsole {
  public:
   static constexpr Duration kScreenInterval = milliseconds(250);
+  // The longest line taken from the terminal; a longer one is refused with one message, and the
+  // rest of it is dropped as it arrives.
+  static constexpr std::size_t kLongestLine = 64 * 1024;
 
   OperatorConsole(std::ostream& out, OperatorRunner& runner,
                   std::unique_ptr<TerminalScreen> inPlace = nullptr);
@@ -46,7 +50,10 @@ class OperatorConsole {
  private:
   void readAvailable();
   void editLine(const char* keys, std::size_t count);
+  void addToLine(std::string_view part);
+  void endLine();
   void handleLine(const std::string& line);
+  void showHelp(const std::string& topic, const std::string& extra);
 
   std::ostream& out_;
   OperatorRunner& runner_;
@@ -63,6 +70,7 @@ class OperatorConsole {
   std::string source_;
   int lineNumber_ = 0;
   std::string partial_;
+  bool dropping_ = false;  // the line being read was refused: the rest of it goes
 };
 
 }  // namespace dvz

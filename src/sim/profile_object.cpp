@@ -23,14 +23,6 @@ std::string describe(const nlohmann::json& value) { return shortQuote(value.dump
 
 }  // namespace
 
-std::string shortQuote(const std::string& text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  // Cut at a character boundary of the UTF-8 text.
-  std::size_t cut = limit;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut) + "...";
-}
-
 ProfileObject::ProfileObject(const nlohmann::json& value, std::string path)
     : value_(value), path_(std::move(path)) {
   if (!value_.is_object()) {

@@ -14,10 +14,6 @@
 
 namespace dvz {
 
-// At most `limit` bytes of `text` (cut at a character), with "..." when cut: how error messages
-// quote what a profile says.
-std::string shortQuote(const std::string& text, std::size_t limit = 40);
-
 // One object of a device profile, read key by key. Every error names the key by its path from the
 // top ("screen.safeAreaInsets.top") and says what was expected; finish() rejects every key that
 // nobody read, so that a misspelt key is never silently ignored. Keys that are absent leave the

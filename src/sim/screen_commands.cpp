@@ -8,11 +8,10 @@
 #include "platform/ui/driver.h"
 #include "sim/builtin_commands.h"
 #include "sim/screen_text.h"
+#include "sim/sim_error.h"
 
 namespace dvz {
 namespace {
-
-std::string screenNow() { return "; the screen shows:\n" + operatorScreen(); }
 
 class WaitStep final : public OperatorStep {
  public:
@@ -22,8 +21,8 @@ class WaitStep final : public OperatorStep {
     if (screenShowsText(text_)) return control.done();
     control.after(timeout_, [this, &control] {
       if (screenShowsText(text_)) return control.done();
-      control.fail("\"" + text_ + "\" not shown within " + std::to_string(timeout_.count() / 1000) +
-                   " ms" + screenNow());
+      control.fail("\"" + shortQuote(text_) + "\" not shown within " +
+                   std::to_string(timeout_.count() / 1000) + " ms" + screenShownNow());
     });
   }
 
@@ -57,10 +56,11 @@ struct Tappable {
 // enabled. `noun` names what they are ("button", "action") for the messages.
 void tapOneOf(const std::vector<Tappable>& found, const std::string& text,
               std::optional<std::size_t> nth, const std::string& noun, StepControl& control) {
-  const std::string shown = "\"" + text + "\"";
+  const std::string shown = "\"" + shortQuote(text) + "\"";
   if (nth && *nth > found.size() && !found.empty()) {
     return control.fail("there is no " + noun + " number " + std::to_string(*nth) + " showing " +
-                        shown + " (there are " + std::to_string(found.size()) + ")" + screenNow());
+                        shown + " (there are " + std::to_string(found.size()) + ")" +
+                        screenShownNow());
   }
   const Tappable* chosen = nullptr;
   if (nth && !found.empty()) {
@@ -78,7 +78,7 @@ void tapOneOf(const std::vector<Tappable>& found, const std::string& text,
   } else if (!found.empty()) {
     why += " (the " + noun + " is disabled)";
   }
-  control.fail(why + screenNow());
+  control.fail(why + screenShownNow());
 }
 
 void tap(const std::string& text, std::optional<std::size_t> nth, StepControl& control) {
@@ -120,7 +120,7 @@ OperatorStepPtr parseAnswerCommand(const CommandArgs& args) {
   const bool allow = args.oneOf(0, {"allow", "deny"}) == 0;
   return makeStep([allow](StepControl& control) {
     if (PermissionPrompts::answer(allow)) return control.done();
-    control.fail("no permission prompt is up" + screenNow());
+    control.fail("no permission prompt is up" + screenShownNow());
   });
 }
 

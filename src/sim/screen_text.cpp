@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/biometrics/biometrics_hardware.h"
@@ -155,7 +156,15 @@ std::string operatorScreen() {
   return drawn;
 }
 
-std::string screenShownNow() { return "; the screen shows:\n" + operatorScreen(); }
+namespace {
+constexpr std::string_view kScreenShown = "; the screen shows:\n";
+}  // namespace
+
+std::string screenShownNow() { return std::string(kScreenShown) + operatorScreen(); }
+
+std::string withoutScreenShown(const std::string& message) {
+  return message.substr(0, message.find(kScreenShown));
+}
 
 bool screenShowsText(const std::string& text) {
   std::istringstream in(operatorScreen());

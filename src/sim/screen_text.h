@@ -13,6 +13,9 @@ namespace dvz {
 std::string operatorScreen();
 // "; the screen shows:\n" and the screen, for the message of a command that could not act.
 std::string screenShownNow();
+// `message` without the screen that screenShownNow() added to it, for a terminal that shows the
+// screen itself.
+std::string withoutScreenShown(const std::string& message);
 // "== Settings == / Settings page App-Prefs:root=Privacy / (...)"; a "tel:" URL is the Phone.
 std::string renderOpenedPage(const std::string& url);
 // "+---+ / | title | / | [Allow] [Don't Allow] | / +---+".

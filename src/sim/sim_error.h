@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -12,5 +13,9 @@ class SimError : public std::runtime_error {
  public:
   explicit SimError(const std::string& message) : std::runtime_error(message) {}
 };
+
+// At most `limit` bytes of `text` (cut at a character), with "..." when cut: how error messages
+// quote what a profile or a script line says.
+std::string shortQuote(const std::string& text, std::size_t limit = 40);
 
 }  // namespace dvz

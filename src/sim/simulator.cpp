@@ -39,7 +39,7 @@ Simulator::Simulator(SimulatorSetup setup)
                    : nullptr) {}
 
 void Simulator::commandFailed(const OperatorCommand& command, const std::string& why) {
-  console_.say(command.source.where() + ": " + command.text + ": " + why);
+  console_.say(command.source.where() + ": " + shortQuote(command.text, 80) + ": " + why);
   if (!inScript_) return;
   runner_.clear();
   status_ = 1;

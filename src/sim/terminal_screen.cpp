@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace dvz {
@@ -19,7 +20,56 @@ std::string fitted(const std::string& line, int columns) {
 
 std::string moveTo(int row) { return "\x1b[" + std::to_string(row) + ";1H"; }
 
+bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t characters(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return !continues(c);
+  }));
+}
+
 }  // namespace
+
+std::vector<std::string> wrapLines(const std::string& text, std::size_t columns,
+                                   std::size_t firstIndent, std::size_t indent) {
+  std::vector<std::string> lines;
+  std::string line(firstIndent, ' ');
+  std::size_t used = firstIndent;  // characters on `line`
+  bool empty = true;               // no word on `line` yet
+  auto endLine = [&] {
+    lines.push_back(line);
+    line.assign(indent, ' ');
+    used = indent;
+    empty = true;
+  };
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    std::size_t length = characters(word);
+    if (!empty && used + 1 + length > columns) endLine();
+    // A word longer than a whole line: as much of it as fits, then the rest on the next lines.
+    while (used + length > columns && used < columns) {
+      std::size_t cut = 0;
+      for (std::size_t n = used; n < columns; ++n) {
+        do ++cut;
+        while (cut < word.size() && continues(word[cut]));
+      }
+      line += word.substr(0, cut);
+      word.erase(0, cut);
+      length = characters(word);
+      endLine();
+    }
+    if (word.empty()) continue;
+    if (!empty) {
+      line += ' ';
+      ++used;
+    }
+    line += word;
+    used += length;
+    empty = false;
+  }
+  if (!empty) lines.push_back(line);
+  return lines;
+}
 
 TerminalScreen::TerminalScreen(std::ostream& out, int rows, int columns)
     : out_(out), rows_(std::max(rows, 6)), columns_(std::max(columns, 20)) {}
@@ -34,7 +84,15 @@ void TerminalScreen::showScreen(const std::string& heading, const std::string& s
 
 void TerminalScreen::addMessage(const std::string& line) {
   std::istringstream in(line);
-  for (std::string part; std::getline(in, part);) messages_.push_back(part);
+  for (std::string part; std::getline(in, part);) {
+    if (characters(part) <= static_cast<std::size_t>(columns_)) {
+      messages_.push_back(part);
+      continue;
+    }
+    for (std::string& row : wrapLines(part, static_cast<std::size_t>(columns_), 0, 2)) {
+      messages_.push_back(std::move(row));
+    }
+  }
   while (messages_.size() > kMessages) messages_.pop_front();
   draw();
 }
@@ -76,14 +134,24 @@ void TerminalScreen::draw() {
   }
   lines.insert(lines.end(), below.begin(), below.end());
   const int top = rows_ - static_cast<int>(lines.size());
+  // The cursor rests in the scrolling part (rows 1 to its foot), and nothing is written below it
+  // there. Before the first drawing the whole terminal scrolls.
+  const int foot = scrollRows_ == 0 ? rows_ : scrollRows_;
   std::string frame;
-  if (top != scrollRows_) {
-    // Setting the scrolling part moves the cursor home: put it back at that part's foot.
-    frame += "\x1b[1;" + std::to_string(top) + "r" + moveTo(top) + "\x1b" "7";
-    scrollRows_ = top;
-  } else {
-    frame += "\x1b" "7";
+  if (top < foot) {
+    // The drawing grows: the scrolling part moves up by as many rows, so that what it shows
+    // (and what the terminal showed before the first drawing) stays above the drawing. Index
+    // keeps the cursor's column and scrolls once the cursor is at the foot.
+    const int by = foot - top;
+    for (int i = 0; i < by; ++i) frame += "\x1b" "D";
+    frame += "\x1b[" + std::to_string(by) + "A";
   }
+  // Setting the scrolling part moves the cursor home: it is saved first and put back last.
+  frame += "\x1b" "7";
+  if (top != scrollRows_) frame += "\x1b[1;" + std::to_string(top) + "r";
+  // The drawing shrinks: the rows it leaves join the scrolling part empty.
+  for (int row = foot + 1; row <= top; ++row) frame += moveTo(row) + "\x1b[2K";
+  scrollRows_ = top;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     frame += moveTo(top + 1 + static_cast<int>(i)) + "\x1b[2K" + fitted(lines[i], columns_);
   }

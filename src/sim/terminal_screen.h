@@ -3,13 +3,23 @@
 #include <deque>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace dvz {
+
+// The words of `text` on lines of at most `columns` characters (not bytes), the first after
+// `firstIndent` spaces and the others after `indent`; a word longer than a line is cut over
+// several lines. Runs of blanks become one space.
+std::vector<std::string> wrapLines(const std::string& text, std::size_t columns,
+                                   std::size_t firstIndent, std::size_t indent);
 
 // The operator's terminal drawn in place. The bottom rows hold the screen (its heading first),
 // the latest messages and the line being typed, and are drawn again whenever one of them
 // changes; the rows above scroll as usual, for what else is written to the terminal (the
-// application's own lines when stdout is the same terminal, the command list of `help`).
+// application's own lines when stdout is the same terminal, the command list of `help`). When the
+// drawing grows, the scrolling part moves up with it; when it shrinks, the rows it leaves are
+// cleared: nothing of an earlier drawing stays on the terminal. A message wider than the terminal
+// is wrapped over several rows, the rows after its first indented.
 class TerminalScreen {
  public:
   static constexpr std::size_t kMessages = 6;
@@ -26,6 +36,8 @@ class TerminalScreen {
   void scrollOut(const std::string& text);
   // Gives the whole terminal back, the cursor below the last drawing.
   void finish();
+
+  int columns() const { return columns_; }
 
  private:
   void draw();

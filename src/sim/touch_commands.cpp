@@ -9,6 +9,7 @@
 #include "platform/ui/touch_hardware.h"
 #include "sim/button_commands.h"
 #include "sim/screen_text.h"
+#include "sim/sim_error.h"
 
 namespace dvz {
 namespace {
@@ -25,8 +26,6 @@ constexpr Duration kDefaultPress = milliseconds(500);
 constexpr double kFarthest = 100000;  // points; far beyond any screen
 constexpr double kHardestPress = 1000;
 constexpr int kMostFingers = 10;
-
-std::string screenNow() { return "; the screen shows:\n" + operatorScreen(); }
 
 // A point as written: a place on the screen, or the text of the view to aim at.
 struct PointArg {
@@ -122,7 +121,8 @@ OperatorStepPtr gesture(std::vector<PointArg> points,
     for (const PointArg& p : points) {
       const auto found = resolve(p);
       if (!found)
-        return control.fail("nothing on the screen shows \"" + p.text + "\"" + screenNow());
+        return control.fail("nothing on the screen shows \"" + shortQuote(p.text) + "\"" +
+                            screenShownNow());
       at.push_back(*found);
     }
     play(plan(at), control);
@@ -163,7 +163,7 @@ OperatorStepPtr parseFingersCommand(const CommandArgs& args) {
   args.expectCount(1, 2, "how many fingers");
   const double count = args.number(0, 1, kMostFingers);
   if (count != std::floor(count))
-    args.fail("'" + args.text(0) + "' is not a whole number of fingers");
+    args.fail("'" + shortQuote(args.text(0)) + "' is not a whole number of fingers");
   const Duration hold = readTime(args, 1, kDefaultHold);
   return gesture({}, [n = static_cast<int>(count), hold](const std::vector<CGPoint>&) {
     const CGRect screen = UIScreen::mainScreen().bounds();

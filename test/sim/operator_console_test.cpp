@@ -156,7 +156,8 @@ TEST_F(OperatorConsoleTest, HelpListsTheCommands) {
   type("  help \n");
   queue_.runUntilIdle();
   const std::string out = taken();
-  EXPECT_THAT(out, StartsWith("Operator commands (texts in double quotes; # starts a comment):\n"));
+  EXPECT_THAT(out, StartsWith("Operator commands (texts in double quotes; # starts a comment; "
+                              "help NAME shows one):\n"));
   EXPECT_THAT(out, HasSubstr("wait \"TEXT\" [MS]"));
   EXPECT_FALSE(runner_.busy());
 }
@@ -178,8 +179,9 @@ TEST_F(TerminalConsoleTest, TheScreenIsDrawnInPlaceWithTheLineBeingTypedBelowIt)
     OperatorConsole console(out, runner, std::make_unique<TerminalScreen>(out, 20, 40));
     console.showScreenIfChanged();
     const std::string first = std::exchange(out, std::ostringstream()).str();
-    EXPECT_THAT(first, StartsWith("\x1b[1;10r\x1b[10;1H\x1b" "7\x1b[11;1H\x1b[2K---- screen at"))
-        << "ten rows for the screen and what is below it, ten to scroll";
+    EXPECT_THAT(first, HasSubstr("\x1b[1;10r")) << "ten rows for the screen and what is below it, "
+                                                  "ten to scroll";
+    EXPECT_THAT(first, HasSubstr("\x1b[11;1H\x1b[2K---- screen at"));
     EXPECT_THAT(first, HasSubstr("\x1b[20;1H\x1b[2K> \x1b" "8"));
 
     console.startReading(terminal);

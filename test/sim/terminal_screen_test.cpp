@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
+#include <vector>
+
+#include "support/virtual_terminal.h"
 
 namespace dvz {
 namespace {
@@ -42,6 +46,68 @@ TEST(TerminalScreenTest, AScreenTooTallIsCutTheLatestMessagesStayAndNoRowWraps) 
   terminal.addMessage("after the end");
   EXPECT_EQ(out.str().size(), length) << "nothing is drawn once the terminal is given back";
   EXPECT_THAT(out.str(), Not(HasSubstr("after the end")));
+}
+
+// What a person sees on a terminal of 24 rows: the drawing grows and shrinks as the screens
+// change, with the terminal's earlier lines and the application's own lines in the rows above.
+TEST(TerminalScreenTest, NothingOfAnEarlierDrawingStaysWhenTheScreenGrowsOrShrinks) {
+  std::ostringstream out;
+  VirtualTerminal seen(24, 40);
+  std::string before;
+  for (int i = 1; i <= 23; ++i) before += "before " + std::to_string(i) + "\r\n";
+  seen.write(before);  // the cursor on the last row, as after a shell's command
+  TerminalScreen terminal(out, 24, 40);
+  auto screenOf = [](const std::string& name, int lines) {
+    std::string screen;
+    for (int i = 1; i <= lines; ++i) screen += name + " line " + std::to_string(i) + "\n";
+    return screen;
+  };
+  auto show = [&](const std::string& heading, const std::string& screen) {
+    terminal.showScreen(heading, screen);
+    seen.write(std::exchange(out, std::ostringstream()).str());
+  };
+  auto scroll = [&](const std::string& text) {
+    terminal.scrollOut(text);
+    seen.write(std::exchange(out, std::ostringstream()).str());
+  };
+  // All there is to read back, the lines that scrolled off the top included, without blank rows.
+  auto written = [&] {
+    std::vector<std::string> lines;
+    for (const std::string& line : seen.history()) {
+      if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+  };
+  const struct Step {
+    const char* what;
+    const char* heading;
+    const char* name;
+    int lines;
+  } steps[] = {
+      {"the first drawing", "---- screen at 0.100 s ----", "first", 4},
+      {"a taller screen", "---- screen at 0.200 s ----", "tall", 12},
+      {"a shorter screen", "---- screen at 0.300 s ----", "short", 1},
+      {"taller again", "---- screen at 0.400 s ----", "again", 6},
+  };
+  std::vector<std::string> scrolled;
+  for (int i = 1; i <= 23; ++i) scrolled.push_back("before " + std::to_string(i));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    show(step.heading, screenOf(step.name, step.lines));
+    scroll(std::string("after ") + step.name + "\n");
+    scrolled.push_back(std::string("after ") + step.name);
+    // Read from the top: the lines written to the scrolling part in order, then this drawing
+    // alone: its heading, its lines, the dashes and the line being typed.
+    std::vector<std::string> expected = scrolled;
+    expected.push_back(step.heading);
+    for (int i = 1; i <= step.lines; ++i) {
+      expected.push_back(std::string(step.name) + " line " + std::to_string(i));
+    }
+    expected.push_back(std::string(40, '-'));
+    expected.push_back(">");
+    EXPECT_EQ(written(), expected) << seen.dump();
+    EXPECT_EQ(seen.row(24), ">");
+  }
 }
 
 }  // namespace

@@ -35,6 +35,16 @@ bool poll(Pred pred, std::chrono::milliseconds timeout) {
 }
 }  // namespace
 
+void execExecutable(const std::string& executable, const std::vector<std::string>& arguments) {
+  std::string exe = executable;
+  std::vector<std::string> copies = arguments;
+  std::vector<char*> argv{exe.data()};
+  for (auto& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(exe.c_str(), argv.data());
+  ::_exit(127);
+}
+
 DeviceProcess::~DeviceProcess() {
   kill();
   if (!outPath_.empty()) ::unlink(outPath_.c_str());
@@ -66,14 +76,7 @@ bool DeviceProcess::start(const std::vector<std::string>& arguments, bool closeS
     ::dup2(errFd, 2);
     ::close(in[0]);
     ::close(in[1]);
-    std::vector<char*> argv;
-    std::string exe = executable_;
-    argv.push_back(exe.data());
-    std::vector<std::string> copies = arguments;
-    for (auto& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(exe.c_str(), argv.data());
-    ::_exit(127);
+    execExecutable(executable_, arguments);
   }
   ::close(in[0]);
   ::close(outFd);

@@ -12,6 +12,11 @@
 
 namespace dvz {
 
+// In a child process just forked: becomes `executable` (the devizevivod executable, or a build of
+// it), given `arguments`.
+[[noreturn]] void execExecutable(const std::string& executable,
+                                 const std::vector<std::string>& arguments);
+
 // The real devizevivod executable in a child process, its stdout and stderr captured in files.
 class DeviceProcess {
  public:

@@ -30,4 +30,7 @@ struct DecodedText {
 std::optional<DecodedText> decodeFirstMatching(const std::uint8_t* data, std::size_t size,
                                                std::initializer_list<StringEncoding> order);
 
+// Appends one code point to UTF-8 text.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 }  // namespace dvz
