@@ -9,6 +9,9 @@ build="${BUILD_DIR:-$root/build}"
 mkdir -p "$build"
 log="$build/run-build.log"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+if [ ! -x "$build/devizevivod" ]; then
+  echo "run.sh: building devizevivod for the first time (a few minutes); its output goes to $log" >&2
+fi
 if ! { cmake -S "$root" -B "$build" && cmake --build "$build" --target devizevivod -j"$(nproc)"; } \
     >"$log" 2>&1; then
   tail -n 40 "$log" >&2

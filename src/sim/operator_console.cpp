@@ -57,7 +57,8 @@ void restoreTerminal() {
 
 extern "C" void restoreTerminalAndDie(int signal) {
   restoreTerminal();
-  static const char kWholeTerminal[] = "\x1b[r\r\n";
+  // The whole terminal back, and the cursor on a line of its own below the last drawing.
+  static const char kWholeTerminal[] = "\x1b[r\x1b[9999;1H\r\n";
   if (::write(STDERR_FILENO, kWholeTerminal, sizeof kWholeTerminal - 1) < 0) {
     // Nothing more can be done on the way out.
   }

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -126,6 +128,21 @@ TEST(TerminalEndToEnd, HelpWrapsEachSummaryUnderItsCommandAndHelpNameShowsOne) {
       << process.terminal().dump();
   process.type("quit\r");
   EXPECT_EQ(process.wait(kPatience), 0) << process.terminal().dump();
+}
+
+// A signal that ends the process at once gives the whole terminal back with the last drawing
+// left as it was and the cursor on a line of its own below it, where the shell goes on.
+TEST(TerminalEndToEnd, AProcessEndedByASignalLeavesTheCursorBelowItsLastDrawing) {
+  TerminalProcess process(kRows, kColumns);
+  ASSERT_TRUE(process.start({"--virtual-time", "--port", std::to_string(DeviceProcess::freePort())}));
+  ASSERT_TRUE(process.waitForText("[Start Devizevivod]", kPatience)) << process.terminal().dump();
+  process.signal(SIGQUIT);
+  EXPECT_EQ(process.wait(kPatience), 128 + SIGQUIT);
+  const VirtualTerminal& seen = process.terminal();
+  EXPECT_EQ(seen.cursorRow(), kRows) << seen.dump();
+  EXPECT_EQ(seen.row(kRows), "") << seen.dump();
+  EXPECT_EQ(seen.row(kRows - 1), ">") << "the drawing, one row up";
+  EXPECT_EQ(headings(seen.history()), 1u) << seen.dump();
 }
 
 }  // namespace

@@ -142,6 +142,35 @@ TEST(OperatorCommandTest, ABadLineGetsOneMessageWithFileLineAndWhatIsWrong) {
   }
 }
 
+// A long line is quoted by its start only, whichever of its words is wrong.
+TEST(OperatorCommandTest, AnErrorQuotesAShortPieceOfALongLine) {
+  const std::string word(100'000, 'x');
+  const std::string start = std::string(40, 'x') + "...";
+  struct Case {
+    std::string line;
+    std::string message;
+  };
+  const Case cases[] = {
+      {word, "s.txt:7: unknown command '" + start + "' " + knownCommands()},
+      {"tap A\"" + word + "\"",
+       "s.txt:7: a double quote inside the word 'A\"" + std::string(38, 'x') +
+           "...'; a text goes in double quotes of its own"},
+      {"sleep " + word,
+       "s.txt:7: sleep: '" + start +
+           "' is not a whole number of milliseconds up to 86400000 (usage: sleep MS)"},
+      {"tap \"A\" " + word, "s.txt:7: tap: '" + start +
+                                 "' is not a place from 1 to 999 (usage: tap \"TITLE\" [N])"},
+      {"answer " + word,
+       "s.txt:7: answer: '" + start + "' is not allow or deny (usage: answer allow|deny)"},
+      {"brightness " + word, "s.txt:7: brightness: '" + start +
+                                 "' is not a number from 0 to 1 (usage: brightness LEVEL)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(lineError(c.line), c.message);
+  }
+}
+
 TEST(OperatorCommandTest, AScriptStopsAtItsFirstBadLineCountingEveryLine) {
   const auto commands = parseScript("# start\n\nwait \"A\"\ntap \"A\"\r\nquit\n", "ok.txt");
   ASSERT_EQ(commands.size(), 3u);

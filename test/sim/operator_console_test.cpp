@@ -6,6 +6,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/ui/driver.h"
 #include "platform/ui/progress_view.h"
 #include "sim/device_profile.h"
@@ -150,6 +153,41 @@ TEST_F(OperatorConsoleTest, TypedLinesBecomeCommandsBadOnesAreReportedAndEndOfIn
   EXPECT_NE(topAlert(), nullptr);
 }
 
+// A line is bound: a longer one gets one message quoting its start, the rest of it is dropped as
+// it comes (over several reads), and the next line is read as usual. The bound itself is a line.
+TEST_F(OperatorConsoleTest, ALineLongerThanTheBoundIsRefusedOnceAndTheNextLineIsRead) {
+  const std::size_t bound = OperatorConsole::kLongestLine;
+  const std::string refused = "terminal:1: a line longer than 65536 bytes is refused (it starts \"#" +
+                              std::string(39, 'x') + "...\"); the rest of it is dropped\n";
+  const std::string next = "terminal:2: unknown command 'tapp' " ;
+  struct Case {
+    std::size_t length;
+    bool refused;
+  } const cases[] = {{bound, false}, {bound + 1, true}, {3 * bound + 17, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    OperatorRunner runner;
+    std::ostringstream out;
+    OperatorConsole console(out, runner);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    console.startReading(fds[0]);
+    const std::string line = "#" + std::string(c.length - 1, 'x') + "\ntapp\n";
+    for (std::size_t at = 0; at < line.size(); at += 1000) {
+      const std::string piece = line.substr(at, 1000);
+      ASSERT_EQ(::write(fds[1], piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+      queue_.runUntilIdle();
+    }
+    const std::string said = out.str();
+    EXPECT_EQ(said.rfind(refused, 0) == 0, c.refused) << said.substr(0, 200);
+    EXPECT_EQ(said.find(next), c.refused ? refused.size() : 0) << said.substr(0, 200);
+    EXPECT_LT(said.size(), 1000u) << "nothing more is said";
+    console.stopReading();
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
+}
+
 TEST_F(OperatorConsoleTest, HelpListsTheCommands) {
   openPipe();
   console_.startReading(pipe_[0]);
@@ -206,6 +244,46 @@ TEST_F(TerminalConsoleTest, TheScreenIsDrawnInPlaceWithTheLineBeingTypedBelowIt)
   ASSERT_EQ(::tcgetattr(terminal, &after), 0);
   EXPECT_EQ(after.c_lflag, before.c_lflag) << "the terminal's own settings are back";
   EXPECT_THAT(out.str(), HasSubstr("\x1b[r\x1b[20;1H\r\n")) << "the whole terminal given back";
+  ::close(controller);
+  ::close(terminal);
+}
+
+// Pasted at a terminal read key by key, a line past the bound is refused once and dropped up to
+// its Enter; the line typed after it runs.
+TEST_F(TerminalConsoleTest, ALongPastedLineIsRefusedOnceAndTheNextTypedLineRuns) {
+  launchTinyApp();
+  int controller = -1, terminal = -1;
+  ASSERT_EQ(::openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+  std::ostringstream out;
+  OperatorRunner runner;
+  {
+    OperatorConsole console(out, runner, std::make_unique<TerminalScreen>(out, 20, 200));
+    console.startReading(terminal);
+    const std::string keys = "tap \"" + std::string(OperatorConsole::kLongestLine + 5000, 'x') +
+                             "\"\rtap \"Press\"\r";
+    // The terminal takes a few kilobytes at a time: the keys come while the console reads.
+    std::atomic<bool> pasted = false;
+    std::thread paste([&] {
+      for (std::size_t at = 0; at < keys.size();) {
+        const ssize_t n =
+            ::write(controller, keys.data() + at, std::min<std::size_t>(4096, keys.size() - at));
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+      }
+      pasted = true;
+    });
+    // Time runs on while the console waits for keys: "Press" shows its effect 500 ms later.
+    queue_.runUntil([&] { return pasted && labelText() == "Pressed"; }, milliseconds(5000), true);
+    paste.join();
+    EXPECT_EQ(labelText(), "Pressed");
+    const std::string said = out.str();
+    const std::string refused = "terminal:1: a line longer than 65536 bytes is refused (it starts "
+                                "\"tap \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\"); the rest of "
+                                "it is dropped";
+    EXPECT_NE(said.find(refused), std::string::npos) << said.substr(said.size() - 2000);
+    EXPECT_EQ(said.find("terminal:2"), std::string::npos) << "the refused line is no command";
+    console.stopReading();
+  }
   ::close(controller);
   ::close(terminal);
 }

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,8 @@ bool TerminalProcess::start(const std::vector<std::string>& arguments) {
   pid_ = ::forkpty(&controller_, nullptr, nullptr, &size);
   if (pid_ < 0) return false;
   if (pid_ == 0) {
+    const rlimit noCore{0, 0};  // a test that ends it with a signal wants no core file
+    ::setrlimit(RLIMIT_CORE, &noCore);
     execExecutable(arguments);
   }
   return true;
@@ -38,6 +41,10 @@ bool TerminalProcess::start(const std::vector<std::string>& arguments) {
 
 bool TerminalProcess::type(const std::string& keys) {
   return ::write(controller_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+}
+
+void TerminalProcess::signal(int number) {
+  if (pid_ > 0 && !status_) ::kill(pid_, number);
 }
 
 bool TerminalProcess::readSome(std::chrono::milliseconds timeout) {

@@ -25,6 +25,7 @@ class TerminalProcess {
   bool start(const std::vector<std::string>& arguments);
   // Keys pressed at the terminal ("\r" is Enter).
   bool type(const std::string& keys);
+  void signal(int number);
   // Reads what the executable writes until the terminal shows what `seen` looks for.
   bool waitUntil(const std::function<bool(const VirtualTerminal&)>& seen,
                  std::chrono::milliseconds timeout);

@@ -83,6 +83,12 @@ std::vector<std::string> VirtualTerminal::history() const {
   return out;
 }
 
+int VirtualTerminal::cursorRow() const {
+  VTermPos at{};
+  vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &at);
+  return at.row + 1;
+}
+
 int VirtualTerminal::rowShowing(const std::string& text) const {
   for (int r = 1; r <= rows_; ++r) {
     if (row(r).find(text) != std::string::npos) return r;

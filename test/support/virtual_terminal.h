@@ -29,6 +29,8 @@ class VirtualTerminal {
   std::string dump() const;
   // The lines that scrolled off the top, oldest first, then the rows: all there is to read back.
   std::vector<std::string> history() const;
+  // The row the cursor is on (1 at the top).
+  int cursorRow() const;
   // The 1-based row of the first row holding `text`, 0 when none does.
   int rowShowing(const std::string& text) const;
 
