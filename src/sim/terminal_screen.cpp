@@ -86,14 +86,19 @@ void TerminalScreen::addMessage(const std::string& line) {
   std::istringstream in(line);
   for (std::string part; std::getline(in, part);) {
     if (characters(part) <= static_cast<std::size_t>(columns_)) {
-      messages_.push_back(part);
+      messages_.push_back({part, false});
       continue;
     }
+    bool first = true;
     for (std::string& row : wrapLines(part, static_cast<std::size_t>(columns_), 0, 2)) {
-      messages_.push_back(std::move(row));
+      messages_.push_back({std::move(row), !std::exchange(first, false)});
     }
   }
   while (messages_.size() > kMessages) messages_.pop_front();
+  // A message that lost its first row goes whole, unless it is the latest.
+  const auto next = std::find_if(messages_.begin(), messages_.end(),
+                                 [](const MessageRow& row) { return !row.continued; });
+  if (next != messages_.end()) messages_.erase(messages_.begin(), next);
   draw();
 }
 
@@ -122,7 +127,7 @@ void TerminalScreen::draw() {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   std::vector<std::string> below;
   below.push_back(std::string(static_cast<std::size_t>(columns_), '-'));
-  for (const auto& m : messages_) below.push_back(m);
+  for (const MessageRow& m : messages_) below.push_back(m.text);
   below.push_back("> " + typed_);
   // Two rows at least stay for scrolling; a screen too tall loses its last lines.
   const std::size_t room = static_cast<std::size_t>(rows_ - 2);

@@ -19,7 +19,8 @@ std::vector<std::string> wrapLines(const std::string& text, std::size_t columns,
 // application's own lines when stdout is the same terminal, the command list of `help`). When the
 // drawing grows, the scrolling part moves up with it; when it shrinks, the rows it leaves are
 // cleared: nothing of an earlier drawing stays on the terminal. A message wider than the terminal
-// is wrapped over several rows, the rows after its first indented.
+// is wrapped over several rows, the rows after its first indented; the latest messages show, each
+// whole.
 class TerminalScreen {
  public:
   static constexpr std::size_t kMessages = 6;
@@ -40,12 +41,17 @@ class TerminalScreen {
   int columns() const { return columns_; }
 
  private:
+  struct MessageRow {
+    std::string text;
+    bool continued;  // a later row of a message wrapped over several
+  };
+
   void draw();
 
   std::ostream& out_;
   int rows_, columns_;
   std::string heading_, screen_, typed_;
-  std::deque<std::string> messages_;
+  std::deque<MessageRow> messages_;
   int scrollRows_ = 0;  // the rows of the scrolling part, once set
   bool finished_ = false;
 };

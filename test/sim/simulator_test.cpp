@@ -64,6 +64,17 @@ TEST_F(SimulatorTest, AFailedScriptCommandEndsTheRunWithStatus1AndNothingAfterIt
   EXPECT_EQ(labelText(), "Hello");
 }
 
+// A failed command with a long text is quoted by the start of its line and of its text.
+TEST_F(SimulatorTest, AFailedCommandQuotesAShortPieceOfALongLine) {
+  const std::string text(10'000, 'y');
+  EXPECT_EQ(run("wait \"" + text + "\" 1000\n"), 1);
+  const std::string failure =
+      "test.txt:1: wait \"" + std::string(74, 'y') + "...: \"" + std::string(40, 'y') +
+      "...\" not shown within 1000 ms; the screen shows:\n== simtest.TinyController ==\n";
+  EXPECT_THAT(out_.str(), HasSubstr(failure));
+  EXPECT_LT(out_.str().size(), 1000u);
+}
+
 TEST_F(SimulatorTest, TheTerminalIsReadOnlyOnceTheScriptHasEnded) {
   EXPECT_EQ(run("sleep 1000\n", terminalWith("quit\n")), 0);
   EXPECT_EQ(nowMs(), 1000);

@@ -110,5 +110,52 @@ TEST(TerminalScreenTest, NothingOfAnEarlierDrawingStaysWhenTheScreenGrowsOrShrin
   }
 }
 
+TEST(TerminalScreenTest, WrappedLinesKeepEveryWordWithinTheWidth) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t columns, firstIndent, indent;
+    std::vector<std::string> lines;
+  } const cases[] = {
+      {"fits", "tap the button", 20, 2, 4, {"  tap the button"}},
+      {"at spaces, later lines indented", "one two three four five six", 12, 0, 2,
+       {"one two", "  three four", "  five six"}},
+      {"a word as long as the line", "abcdefghij klm", 10, 0, 0, {"abcdefghij", "klm"}},
+      {"a word longer than a line is cut", "ab cdefghijklmnopq r", 8, 2, 2,
+       {"  ab", "  cdefgh", "  ijklmn", "  opq r"}},
+      {"characters, not bytes", "\u201cDevizevivod\u201d Would Like", 13, 0, 0,
+       {"\u201cDevizevivod\u201d", "Would Like"}},
+      {"runs of blanks are one space", "a   b\t\tc", 10, 0, 0, {"a b c"}},
+      {"nothing", "  ", 10, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(wrapLines(c.text, c.columns, c.firstIndent, c.indent), c.lines);
+  }
+}
+
+// A message wider than the terminal wraps over rows instead of being cut; when the first row of
+// a message no longer fits, the rest of it goes too.
+TEST(TerminalScreenTest, AWideMessageWrapsAndGoesWhole) {
+  std::ostringstream out;
+  VirtualTerminal seen(20, 30);
+  TerminalScreen terminal(out, 20, 30);
+  terminal.showScreen("---- screen at 1.000 s ----", "line\n");
+  terminal.addMessage("terminal:1: tap \"Yes\": nothing titled \"Yes\" can be tapped");
+  for (int i = 1; i <= 3; ++i) terminal.addMessage("message " + std::to_string(i));
+  seen.write(out.str());
+  const int dashes = seen.rowShowing(std::string(30, '-'));
+  ASSERT_GT(dashes, 0) << seen.dump();
+  EXPECT_EQ(seen.row(dashes + 1), "terminal:1: tap \"Yes\": nothing");
+  EXPECT_EQ(seen.row(dashes + 2), "  titled \"Yes\" can be tapped");
+  EXPECT_EQ(seen.row(dashes + 3), "message 1");
+  terminal.addMessage("message 4");  // six rows: all still fit
+  terminal.addMessage("message 5");
+  seen.write(std::exchange(out, std::ostringstream()).str());
+  EXPECT_EQ(seen.row(seen.rows() - 1), "message 5");
+  EXPECT_EQ(seen.row(seen.rows() - 5), "message 1") << seen.dump();
+  EXPECT_EQ(seen.row(seen.rows() - 6), std::string(30, '-')) << "no half message" << seen.dump();
+}
+
 }  // namespace
 }  // namespace dvz
