@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,19 +131,33 @@ TEST(TerminalEndToEnd, HelpWrapsEachSummaryUnderItsCommandAndHelpNameShowsOne) {
   EXPECT_EQ(process.wait(kPatience), 0) << process.terminal().dump();
 }
 
-// A signal that ends the process at once gives the whole terminal back with the last drawing
-// left as it was and the cursor on a line of its own below it, where the shell goes on.
-TEST(TerminalEndToEnd, AProcessEndedByASignalLeavesTheCursorBelowItsLastDrawing) {
-  TerminalProcess process(kRows, kColumns);
-  ASSERT_TRUE(process.start({"--virtual-time", "--port", std::to_string(DeviceProcess::freePort())}));
-  ASSERT_TRUE(process.waitForText("[Start Devizevivod]", kPatience)) << process.terminal().dump();
-  process.signal(SIGQUIT);
-  EXPECT_EQ(process.wait(kPatience), 128 + SIGQUIT);
-  const VirtualTerminal& seen = process.terminal();
-  EXPECT_EQ(seen.cursorRow(), kRows) << seen.dump();
-  EXPECT_EQ(seen.row(kRows), "") << seen.dump();
-  EXPECT_EQ(seen.row(kRows - 1), ">") << "the drawing, one row up";
-  EXPECT_EQ(headings(seen.history()), 1u) << seen.dump();
+// Ctrl-C at the terminal, or a signal that ends the process at once, gives the whole terminal
+// back with the last drawing left as it was and the cursor on a line of its own below it, where
+// the shell goes on; the status is 128 and the signal's number.
+TEST(TerminalEndToEnd, CtrlCOrASignalLeavesTheCursorBelowTheLastDrawing) {
+  struct Case {
+    const char* what;
+    std::function<void(TerminalProcess&)> end;
+    int status;
+  } const cases[] = {
+      {"Ctrl-C typed", [](TerminalProcess& p) { p.type("\x03"); }, 128 + SIGINT},
+      {"SIGQUIT", [](TerminalProcess& p) { p.signal(SIGQUIT); }, 128 + SIGQUIT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalProcess process(kRows, kColumns);
+    ASSERT_TRUE(
+        process.start({"--virtual-time", "--port", std::to_string(DeviceProcess::freePort())}));
+    ASSERT_TRUE(process.waitForText("[Start Devizevivod]", kPatience))
+        << process.terminal().dump();
+    c.end(process);
+    EXPECT_EQ(process.wait(kPatience), c.status);
+    const VirtualTerminal& seen = process.terminal();
+    EXPECT_EQ(seen.cursorRow(), kRows) << seen.dump();
+    EXPECT_EQ(seen.row(kRows), "") << seen.dump();
+    EXPECT_EQ(seen.row(kRows - 1), ">") << "the drawing, one row up";
+    EXPECT_EQ(headings(seen.history()), 1u) << seen.dump();
+  }
 }
 
 }  // namespace
