@@ -91,6 +91,12 @@ std::optional<int> TerminalProcess::wait(std::chrono::milliseconds timeout) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
+  // What it wrote last may still wait in the terminal: read on up to the terminal's end, which
+  // comes once that is read.
+  const auto drained = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+  while (status_ && std::chrono::steady_clock::now() < drained &&
+         readSome(std::chrono::milliseconds(50))) {
+  }
   return status_;
 }
 
