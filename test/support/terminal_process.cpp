@@ -34,7 +34,7 @@ bool TerminalProcess::start(const std::vector<std::string>& arguments) {
   if (pid_ == 0) {
     const rlimit noCore{0, 0};  // a test that ends it with a signal wants no core file
     ::setrlimit(RLIMIT_CORE, &noCore);
-    execExecutable(arguments);
+    execExecutable(DEVIZE_EXECUTABLE, arguments);
   }
   return true;
 }
