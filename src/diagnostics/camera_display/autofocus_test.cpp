@@ -84,7 +84,7 @@ void ViewController::startCameraAutofocusTest() {
   AutofocusDetect = false;
 
   previewView->frame = CGRectMake(0, 0, screenWidth(), screenHeight() - bottomInset(*this));
-  AutofocusGIF->image = UIImage::imageNamed("loading");
+  AutofocusGIF->image = UIImage::gifImageWithName("loading");
   AutofocusGIF->frame = CGRectMake((screenWidth() - 150) / 2, (screenHeight() - 150) / 2, 150, 150);
   presentViewController(ManualViewController, true);
   const auto page = ManualViewController->view();

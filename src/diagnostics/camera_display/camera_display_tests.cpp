@@ -33,9 +33,11 @@ void registerCameraDisplayTests() {
   registerManualTestStart("Camera Rear Video", [](ViewController& r) { r.startCameraRearVideoTest(); });
   registerManualTestStart("Camera Autofocus", [](ViewController& r) { r.startCameraAutofocusTest(); });
   registerManualTestStart("Flash Light", [](ViewController& r) { r.startFlashLightTest(); });
-  for (const char* image : {"flashlightoff", "flashlighton", "Autofocus_Pass", "Autofocus_fail", "loading"}) {
+  for (const char* image : {"flashlightoff", "flashlighton", "Autofocus_Pass", "Autofocus_fail"}) {
     UIImage::registerAssetName(image);
   }
+  // The animation Autofocus shows once it has read a code.
+  UIImage::registerGifAssetName("loading", 8, 0.8);
 }
 
 }  // namespace dvz

@@ -102,7 +102,9 @@ TEST_P(CodeHeldUp, PassesTenSecondsAfterTheStartAndTheNextTestFollowsAtTwelveAnd
     advanceTo(seen + 1000);
     EXPECT_FALSE(runner->AutofocusGIF->hidden);
     EXPECT_FALSE(runner->AutofocusSession->isRunning());
-    EXPECT_TRUE(screenShows("(image loading)")) << screen();
+    EXPECT_TRUE(screenShows("(animated image loading)")) << screen();
+    EXPECT_EQ(runner->AutofocusGIF->frame,
+              CGRectMake((screenWidth() - 150) / 2, (screenHeight() - 150) / 2, 150, 150));
   }
 
   advanceTo(9999);
