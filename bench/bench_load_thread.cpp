@@ -40,11 +40,7 @@ struct Load {
   DispatchWorkItemPtr item;
 
   void start() {
-    auto self = std::make_shared<std::weak_ptr<DispatchWorkItem>>();
-    item = std::make_shared<DispatchWorkItem>([countdown = time, self] {
-      if (auto me = self->lock()) runProcessorLoad(*countdown, *me);
-    });
-    *self = item;
+    item = makeProcessorLoadItem(time, std::make_shared<ProcessorLoadTally>());
     dispatchBackgroundAsync(item);
     BackgroundQueue::global().waitUntilStarted(1, std::chrono::milliseconds(10'000));
   }

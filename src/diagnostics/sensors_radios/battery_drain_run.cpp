@@ -20,19 +20,33 @@ const std::string kTick = "vibrateDevice";
 
 }  // namespace
 
-void runProcessorLoad(const BatteryDrainCountdown& time, const DispatchWorkItem& item) {
-  // Kept, so that the rounds are done rather than folded away.
-  volatile long double sink = 0;
-  for (;;) {
-    long double value = 0;
+void runProcessorLoad(const BatteryDrainCountdown& time, const DispatchWorkItem& item,
+                      ProcessorLoadTally& tally) {
+  // The number each round starts from is read afresh every round, so the compiler cannot work
+  // the round out beforehand: every round does its arithmetic.
+  volatile long double start = 0;
+  long double total = 0;
+  for (std::uint64_t rounds = 1;; ++rounds) {
+    long double value = start;
     value += 10;
     value *= 10;
     value += value;
     value *= value;
-    sink = std::pow(value, 10.0L);
+    total += std::pow(value, 10.0L);
+    tally.total.store(static_cast<double>(total), std::memory_order_relaxed);
+    tally.rounds.store(rounds, std::memory_order_release);
     if (time.load(std::memory_order_acquire) == 1 || item.isCancelled()) break;
   }
-  (void)sink;
+}
+
+DispatchWorkItemPtr makeProcessorLoadItem(std::shared_ptr<const BatteryDrainCountdown> time,
+                                          std::shared_ptr<ProcessorLoadTally> tally) {
+  auto self = std::make_shared<std::weak_ptr<DispatchWorkItem>>();
+  auto item = std::make_shared<DispatchWorkItem>([time, tally, self] {
+    if (auto me = self->lock()) runProcessorLoad(*time, *me, *tally);
+  });
+  *self = item;
+  return item;
 }
 
 std::string batteryDrainCountdownText(std::int64_t time) {

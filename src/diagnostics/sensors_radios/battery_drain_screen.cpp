@@ -70,12 +70,7 @@ void BatteryDrainVC::viewDidLoad() {
   endWorkItem = std::make_shared<DispatchWorkItem>([weak] {
     if (auto screen = weak.lock()) screen->endBatteryDrain();
   });
-  // The load sees only the countdown and its own item, never the screen.
-  auto loadItem = std::make_shared<std::weak_ptr<DispatchWorkItem>>();
-  bgWorkItem = std::make_shared<DispatchWorkItem>([countdown = time, loadItem] {
-    if (auto item = loadItem->lock()) runProcessorLoad(*countdown, *item);
-  });
-  *loadItem = bgWorkItem;
+  bgWorkItem = makeProcessorLoadItem(time, loadTally);
 
   centre.addObserver(self(), UIApplicationDidBecomeActiveNotification,
                      on(&BatteryDrainVC::appBecomeActive));

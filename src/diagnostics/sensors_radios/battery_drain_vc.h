@@ -35,9 +35,23 @@ struct structWifi {
 // writes it, the load reads it.
 using BatteryDrainCountdown = std::atomic<std::int64_t>;
 
-// The processor load: rounds of decimal arithmetic until the countdown reads 1 or `item` is
-// cancelled, checked after every round. Runs on the background queue; touches nothing else.
-void runProcessorLoad(const BatteryDrainCountdown& time, const DispatchWorkItem& item);
+// What the processor load has worked out so far: its rounds and the sum of their results. The
+// load writes both after every round; any thread may read them.
+struct ProcessorLoadTally {
+  std::atomic<std::uint64_t> rounds{0};
+  std::atomic<double> total{0};
+};
+
+// The processor load: rounds of decimal arithmetic, each result added to `tally`, until the
+// countdown reads 1 or `item` is cancelled, checked after every round. Runs on the background
+// queue; touches nothing else.
+void runProcessorLoad(const BatteryDrainCountdown& time, const DispatchWorkItem& item,
+                      ProcessorLoadTally& tally);
+
+// The work item that runs the load: it holds the countdown, the tally and itself weakly, never
+// the screen, so it may outlive the screen by a round.
+DispatchWorkItemPtr makeProcessorLoadItem(std::shared_ptr<const BatteryDrainCountdown> time,
+                                          std::shared_ptr<ProcessorLoadTally> tally);
 
 // The countdown as the screen shows it: 599 reads "00:09:59".
 std::string batteryDrainCountdownText(std::int64_t time);
@@ -61,6 +75,7 @@ class BatteryDrainVC : public UIViewController, public WifiSettingsDelegate {
   std::optional<double> primaryBrightness;
   // Shared with the processor load, which may outlive the screen by a round.
   const std::shared_ptr<BatteryDrainCountdown> time = std::make_shared<BatteryDrainCountdown>(600);
+  const std::shared_ptr<ProcessorLoadTally> loadTally = std::make_shared<ProcessorLoadTally>();
   std::int64_t totalTime = 0;
   bool bRunningBatteryDrain = false;
   structWifi Wifi;

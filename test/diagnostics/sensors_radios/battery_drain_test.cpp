@@ -3,6 +3,10 @@
 // interruptions. Its records go to the shared runner; whatever follows it in the list never runs.
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "core/manual_test_registry.h"
 #include "core/run_state.h"
 #include "core/test_list.h"
@@ -93,6 +97,72 @@ TEST(BatteryDrainCountdownText, ReadsHoursMinutesAndSecondsWithTheirZeros) {
   for (const auto& [time, text] : cases) {
     SCOPED_TRACE(time);
     EXPECT_EQ(batteryDrainCountdownText(time), text);
+  }
+}
+
+// One round's result: 0, plus 10, times 10, plus itself, times itself, to the 10th power.
+constexpr double kRoundResult = 1.048576e46;
+
+// Whether `done` holds before `kHung` of real time has passed; for what the load thread does.
+bool becomes(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + kHung;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// The sum so far, and that it is the sum of that many round results.
+void expectTallyOfItsRounds(const ProcessorLoadTally& tally) {
+  const auto rounds = tally.rounds.load();
+  ASSERT_GT(rounds, 0u);
+  EXPECT_NEAR(tally.total.load() / static_cast<double>(rounds), kRoundResult, kRoundResult * 1e-9);
+}
+
+// The load on the background queue as the run starts it, from a countdown of `start`.
+class ProcessorLoadTest : public ::testing::Test {
+ protected:
+  ~ProcessorLoadTest() override { BackgroundQueue::global().shutDown(); }
+  void run(std::int64_t start) {
+    time->store(start);
+    item = makeProcessorLoadItem(time, tally);
+    dispatchBackgroundAsync(item);
+  }
+  const std::shared_ptr<BatteryDrainCountdown> time = std::make_shared<BatteryDrainCountdown>(0);
+  const std::shared_ptr<ProcessorLoadTally> tally = std::make_shared<ProcessorLoadTally>();
+  DispatchWorkItemPtr item;
+};
+
+TEST_F(ProcessorLoadTest, ARoundIsDoneBeforeTheCountdownIsLookedAt) {
+  run(1);
+  EXPECT_TRUE(BackgroundQueue::global().waitUntilIdle(kHung)) << "the countdown's end stops it";
+  EXPECT_FALSE(item->isCancelled());
+  EXPECT_EQ(tally->rounds.load(), 1u);
+  EXPECT_DOUBLE_EQ(tally->total.load(), kRoundResult);
+}
+
+TEST_F(ProcessorLoadTest, ItsSumGrowsRoundByRoundUntilTheCountdownReadsOneOrItsItemIsCancelled) {
+  struct Case {
+    const char* label;
+    bool byCountdown;  // else by cancelling the item
+  };
+  for (const Case& c : {Case{"the countdown reads 1", true}, Case{"the item is cancelled", false}}) {
+    SCOPED_TRACE(c.label);
+    tally->rounds = 0;
+    tally->total = 0;
+    run(599);
+    ASSERT_TRUE(becomes([&] { return tally->rounds.load() > 0; }));
+    const double early = tally->total.load();
+    EXPECT_TRUE(becomes([&] { return tally->total.load() > early; })) << "each round adds to it";
+    if (c.byCountdown) {
+      time->store(1);
+    } else {
+      item->cancel();
+    }
+    EXPECT_TRUE(BackgroundQueue::global().waitUntilIdle(kHung)) << "the load stops";
+    EXPECT_EQ(item->isCancelled(), !c.byCountdown);
+    expectTallyOfItsRounds(*tally);
   }
 }
 
@@ -238,6 +308,7 @@ TEST_F(BatteryDrainTest, AWholeRunUnderLoadThenTheVerdictAndNothingAfterIt) {
   EXPECT_FALSE(shows("Skip"));
   ASSERT_NE(drain->sceneView, nullptr);
   EXPECT_TRUE(BackgroundQueue::global().waitUntilStarted(1, kHung)) << "the load thread runs";
+  EXPECT_TRUE(becomes([&] { return drain->loadTally->rounds.load() > 1; })) << "and computes";
   EXPECT_THAT(screen(), HasSubstr("torch on, processor load running"));
   EXPECT_THAT(screen(), HasSubstr("00:09:59"));
 
@@ -252,6 +323,11 @@ TEST_F(BatteryDrainTest, AWholeRunUnderLoadThenTheVerdictAndNothingAfterIt) {
   EXPECT_EQ(countdown(), "00:00:01");
   EXPECT_EQ(vibrations(), 599u);
   EXPECT_EQ(messages(), std::vector<std::string>{}) << "598 s after the begin: no verdict yet";
+  // The countdown at 1 stops the load a second before the end, without its item cancelled.
+  EXPECT_TRUE(BackgroundQueue::global().waitUntilIdle(kHung)) << "the load stopped by itself";
+  EXPECT_FALSE(drain->bgWorkItem->isCancelled());
+  EXPECT_EQ(BackgroundQueue::global().finished(), 1u);
+  expectTallyOfItsRounds(*drain->loadTally);
 
   advance(1000);
   EXPECT_EQ(messages(), std::vector<std::string>{kPass}) << "80 % down to 73 % passes";
