@@ -217,6 +217,66 @@ TEST_F(GPSReturnTest, ASecondGPSTestIsNotDecidedByTheFirstOnesAuthorisation) {
   EXPECT_THAT(records(), ElementsAre("M_GPS#Pass"));
 }
 
+// The answer to the re-check's request gives the verdict; a report of another status before the
+// verdict is shown gives no second one.
+TEST_F(GPSReturnTest, AReportAfterTheAnswerToTheRecheckGivesNoOtherVerdict) {
+  location().locationServicesEnabled = false;
+  location().alwaysAnswer = PermissionAnswer::Operator;
+  ASSERT_TRUE(startGPS());
+  messages();
+  op("tap \"Settings\"\n"
+     "location on\n"
+     "fix 52.52 13.405\n"
+     "foreground");
+  at(100);
+  op("answer allow");
+  mark();
+  Console::clear();
+  at(100);
+  op("permission location denied");
+  EXPECT_FALSE(Console::contains("Status:- 2"));
+  at(2500);
+  EXPECT_THAT(messages(), ElementsAre("*%Hello#GPS#pass#%*"));
+  at(10'000);
+  EXPECT_THAT(messages(), IsEmpty());
+  EXPECT_THAT(records(), ElementsAre("M_GPS#Pass"));
+}
+
+// A re-check that asked for the authorisation and then found the services off ends the test; the
+// answer that comes during the next test belongs to no test.
+TEST_F(GPSReturnTest, AnAuthorisationReportDuringALaterTestChangesNothing) {
+  location().locationServicesEnabled = false;
+  location().alwaysAnswer = PermissionAnswer::Operator;
+  ASSERT_TRUE(startGPS("M_GPS#M_Vibration#G_Overall Grading#"));
+  messages();
+  op("tap \"Settings\"\n"
+     "location on\n"
+     "foreground");
+  at(100);
+  EXPECT_EQ(description(), "Kindly allow the location permission.");
+  op("background\n"
+     "location off\n"
+     "foreground");
+  mark();
+  EXPECT_THAT(messages(), ElementsAre("*%Hello#GPS#fail#%*"));
+  at(2000);
+  EXPECT_THAT(messages(), ElementsAre("*%Hello#Vibration#Running#%*"));
+  const std::string vibrationPage = description();
+  ASSERT_EQ(title(), "Vibration");
+
+  Console::clear();
+  op("location on\n"
+     "fix 52.52 13.405\n"
+     "permission location denied");
+  at(2100);
+  EXPECT_EQ(description(), vibrationPage);
+  EXPECT_FALSE(Console::contains("Status:- 2"));
+  at(10'000);
+  EXPECT_THAT(messages(), IsEmpty()) << "no GPS verdict during the Vibration test";
+  EXPECT_EQ(title(), "Vibration");
+  EXPECT_THAT(records(), ElementsAre("M_GPS#Fail"));
+}
+
 struct StartUpCase {
   const char* label;
   CLAuthorizationStatus status;

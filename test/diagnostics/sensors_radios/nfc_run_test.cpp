@@ -1,11 +1,15 @@
 // The NFC test run through the runner: the tap starts a reader session, the first tag passes
 // (the session's end after it is no failure), an end without a tag offers a retry that scans at
 // once, and models or systems without the reader say "NA".
+#include <functional>
+
+#include "core/view_controller.h"
 #include "diagnostics/sensors_radios/nfc_models.h"
 #include "diagnostics/sensors_radios/sensors_radios_fixture.h"
 #include "platform/device/device_info.h"
 #include "platform/device/simulated_device.h"
 #include "platform/radios/nfc_hardware.h"
+#include "platform/radios/nfc_reader_session.h"
 
 namespace dvz::apptest {
 namespace {
@@ -125,6 +129,71 @@ TEST_F(NFCTest, SkipBeforeTheTap) {
   EXPECT_EQ(records(), std::vector<std::string>{"M_NFC#Skip"});
   EXPECT_EQ(reader().sessionsBegun, 0);
 }
+
+// The platform calls the delegate from a queue of its own, so a call of the session that an
+// earlier attempt began may still come once a retry has begun a new one. Here it comes while the
+// retry's own session shows its failure.
+struct LateCall {
+  const char* label;
+  std::function<void(ViewController&, NFCNDEFReaderSession&)> call;
+};
+
+void PrintTo(const LateCall& c, std::ostream* os) { *os << c.label; }
+
+class NFCLateCallTest : public NFCTest, public ::testing::WithParamInterface<LateCall> {};
+
+TEST_P(NFCLateCallTest, ACallOfTheEarlierAttemptsSessionChangesNothingOnTheRetry) {
+  startScan();
+  const std::shared_ptr<NFCNDEFReaderSession> earlier = reader().scanning;
+  ASSERT_NE(earlier, nullptr);
+  op("nfc cancel");
+  advance(2003);
+  op("tap \"Yes\"");
+  advance(3);
+  ASSERT_EQ(description(), kScanning);
+  ASSERT_NE(reader().scanning, earlier);
+  op("nfc cancel");
+  advance(3);
+  const std::string failure =
+      "Unable to detect NFC tag. \n\nThe session was invalidated: Session invalidated by user";
+  ASSERT_EQ(description(), failure);
+  messages();
+
+  GetParam().call(*runner, *earlier);
+  advance(3);
+  EXPECT_EQ(description(), failure);
+  EXPECT_FALSE(shows("(image NFC_pass)"));
+  EXPECT_FALSE(runner->bTap);
+  EXPECT_TRUE(messages().empty());
+  advance(1996);
+  EXPECT_EQ(frontAlert(), nullptr);
+  advance(1);
+  EXPECT_EQ(alertMessage(), "Do you want to retry?");
+  op("tap \"No\"");
+  EXPECT_EQ(messages(), Messages{"*%Hello#NFC#Fail#%*"});
+  EXPECT_EQ(records(), std::vector<std::string>{"M_NFC#Fail"});
+  advance(10'000);
+  EXPECT_EQ(frontAlert(), nullptr) << "one retry question";
+  EXPECT_TRUE(messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, NFCLateCallTest,
+    ::testing::Values(
+        LateCall{"active",
+                 [](ViewController& r, NFCNDEFReaderSession& s) {
+                   r.readerSessionDidBecomeActive(s);
+                 }},
+        LateCall{"a tag read",
+                 [](ViewController& r, NFCNDEFReaderSession& s) {
+                   r.readerSession_didDetectNDEFs(s, {NFCNDEFMessage{{NFCNDEFPayload{"late"}}}});
+                 }},
+        LateCall{"ended by a reader error",
+                 [](ViewController& r, NFCNDEFReaderSession& s) {
+                   r.readerSession_didInvalidateWithError(
+                       s, NSError{NFCErrorDomain, 202, "Session invalidated unexpectedly"});
+                 }}),
+    [](const auto& paramInfo) { return caseName(paramInfo.param.label); });
 
 // A model without a reader, and a system without the reader session, say "NA" after 2 s.
 struct Device {
