@@ -23,6 +23,17 @@ class GPSReturnTest : public GPSFixture {
     ASSERT_EQ(UIApplication::sharedApplication().applicationState(),
               UIApplicationState::Background);
   }
+  // Location services are off when the test starts; the operator switches them on in the
+  // settings (with a fix or without), comes back, and the re-check asks for the authorisation.
+  bool returnWithServicesSwitchedOn(const std::string& list, bool fix) {
+    location().locationServicesEnabled = false;
+    location().alwaysAnswer = PermissionAnswer::Operator;
+    if (!startGPS(list)) return false;
+    op(std::string("tap \"Settings\"\nlocation on\n") + (fix ? "fix 52.52 13.405\n" : "") +
+       "foreground");
+    at(100);
+    return description() == "Kindly allow the location permission.";
+  }
 };
 
 TEST_F(GPSReturnTest, ServicesStillOffAfterTheSettingsFailTheTest) {
@@ -196,14 +207,7 @@ TEST_F(GPSReturnTest, AReturnWhileTheAlertIsStillUpTakesTheAlertAway) {
 }
 
 TEST_F(GPSReturnTest, ASecondGPSTestIsNotDecidedByTheFirstOnesAuthorisation) {
-  location().locationServicesEnabled = false;
-  location().alwaysAnswer = PermissionAnswer::Operator;
-  ASSERT_TRUE(startGPS("M_GPS#M_GPS#G_Overall Grading#"));
-  op("tap \"Settings\"\n"
-     "location on\n"
-     "fix 52.52 13.405\n"
-     "foreground");
-  at(100);
+  ASSERT_TRUE(returnWithServicesSwitchedOn("M_GPS#M_GPS#G_Overall Grading#", true));
   op("answer allow");
   mark();
   at(4500);
@@ -220,15 +224,8 @@ TEST_F(GPSReturnTest, ASecondGPSTestIsNotDecidedByTheFirstOnesAuthorisation) {
 // The answer to the re-check's request gives the verdict; a report of another status before the
 // verdict is shown gives no second one.
 TEST_F(GPSReturnTest, AReportAfterTheAnswerToTheRecheckGivesNoOtherVerdict) {
-  location().locationServicesEnabled = false;
-  location().alwaysAnswer = PermissionAnswer::Operator;
-  ASSERT_TRUE(startGPS());
+  ASSERT_TRUE(returnWithServicesSwitchedOn(kGPSList, true));
   messages();
-  op("tap \"Settings\"\n"
-     "location on\n"
-     "fix 52.52 13.405\n"
-     "foreground");
-  at(100);
   op("answer allow");
   mark();
   Console::clear();
@@ -245,15 +242,8 @@ TEST_F(GPSReturnTest, AReportAfterTheAnswerToTheRecheckGivesNoOtherVerdict) {
 // A re-check that asked for the authorisation and then found the services off ends the test; the
 // answer that comes during the next test belongs to no test.
 TEST_F(GPSReturnTest, AnAuthorisationReportDuringALaterTestChangesNothing) {
-  location().locationServicesEnabled = false;
-  location().alwaysAnswer = PermissionAnswer::Operator;
-  ASSERT_TRUE(startGPS("M_GPS#M_Vibration#G_Overall Grading#"));
+  ASSERT_TRUE(returnWithServicesSwitchedOn("M_GPS#M_Vibration#G_Overall Grading#", false));
   messages();
-  op("tap \"Settings\"\n"
-     "location on\n"
-     "foreground");
-  at(100);
-  EXPECT_EQ(description(), "Kindly allow the location permission.");
   op("background\n"
      "location off\n"
      "foreground");
