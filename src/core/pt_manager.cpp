@@ -25,6 +25,7 @@ void PTManager::resetForTesting() {
   serverChannel.reset();
   portNumber.reset();
   debugMode = false;
+  sendObserver = nullptr;
 }
 
 void PTManager::listenForHost(int port) {
@@ -44,6 +45,7 @@ void PTManager::listenForHost(int port) {
 
 void PTManager::sendObject(const std::string& object, std::uint32_t type,
                            std::function<void(bool)> completion) {
+  if (sendObserver) sendObserver(object);
   auto payload = archivedDataWithRootObject(object);
   auto channel = peerChannel.lock();
   if (!channel || !channel->isConnected()) {

@@ -36,6 +36,9 @@ class PTManager final : public PeerChannelDelegate, public std::enable_shared_fr
   std::weak_ptr<PeerChannel> serverChannel;
   std::weak_ptr<PeerChannel> peerChannel;
   bool debugMode = false;
+  // Hears each object handed to sendObject as it is handed over, whether or not a station takes
+  // it: for tests that look at what a step had done by the moment it sent.
+  std::function<void(const std::string& object)> sendObserver;
 
   // Opens a listener on 127.0.0.1:port unless a station is connected.
   void listenForHost(int port);

@@ -65,6 +65,10 @@ struct AudioRecording {
   TimePoint start{};
   std::optional<TimePoint> end;
   bool written = false;  // the file was finished
+  // The format it is written in: samples a second, channels, and the encoder quality asked for.
+  int sampleRate = 0;
+  int channels = 0;
+  int quality = 0;
 };
 
 struct AudioHardware {

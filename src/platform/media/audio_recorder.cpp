@@ -29,6 +29,11 @@ double setting(const AudioSettings& settings, const std::string& key, double fal
   return it == settings.end() ? fallback : it->second;
 }
 
+// The encoder quality asked for; medium where the settings name none.
+double encoderQuality(const AudioSettings& settings) {
+  return setting(settings, AVEncoderAudioQualityKey, AVAudioQualityMedium);
+}
+
 // Bits per sample and channel that each encoder quality spends.
 double bitsPerSample(double quality) {
   if (quality >= AVAudioQualityMax) return 3.5;
@@ -75,8 +80,8 @@ std::shared_ptr<AVAudioRecorder> AVAudioRecorder::initWithURL_settings_error(
   }
   const int sampleRate = static_cast<int>(rate);
   const int channelCount = static_cast<int>(channels);
-  const double quality = setting(settings, AVEncoderAudioQualityKey, AVAudioQualityMedium);
-  const auto bitRate = static_cast<long>(sampleRate * channelCount * bitsPerSample(quality));
+  const auto bitRate =
+      static_cast<long>(sampleRate * channelCount * bitsPerSample(encoderQuality(settings)));
   return std::shared_ptr<AVAudioRecorder>(new AVAudioRecorder(
       std::make_shared<NSURL>(url), settings, sampleRate, channelCount, bitRate));
 }
@@ -103,6 +108,9 @@ bool AVAudioRecorder::record() {
   recording.source = port.selectedDataSource() ? port.selectedDataSource()->dataSourceName()
                                                : port.portName();
   recording.start = MainQueue::main().now();
+  recording.sampleRate = sampleRate_;
+  recording.channels = channels_;
+  recording.quality = static_cast<int>(encoderQuality(settings_));
   // The old file goes; on a full disk there is no room for a new one, and nothing is recorded.
   const bool room = DiskFileWriter::create(recording.path, nullptr) != nullptr;
   std::remove(recording.path.c_str());

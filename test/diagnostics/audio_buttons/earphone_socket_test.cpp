@@ -113,7 +113,15 @@ TEST_F(EarphoneSocketTest, RouteChangesForOtherReasonsOrWithoutOneChangeNothing)
 
 TEST_F(EarphoneSocketTest, SkipSendsBeforeItRecordsAndNoPromptFollows) {
   ASSERT_TRUE(start("M_Earphone Socket#M_Vibration#G_Overall Grading#"));
+  // Each message as it goes, with the records there are at that moment.
+  std::vector<std::pair<std::string, Records>> sent;
+  runner->ptMan->sendObserver = [&](const std::string& message) {
+    sent.emplace_back(message, runner->TestResult);
+  };
   op("tap \"Skip\"");
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), std::make_pair(std::string("*%Hello#Earphone Socket#Skip#%*"), Records{}))
+      << "the message goes before the record is made";
   EXPECT_EQ(messages(),
             (Messages{"*%Hello#Earphone Socket#Skip#%*", "*%Hello#Vibration#Running#%*"}));
   EXPECT_EQ(records(), Records{"M_Earphone Socket#Skip"});

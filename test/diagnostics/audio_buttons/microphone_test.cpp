@@ -7,6 +7,7 @@
 #include "audio_test_fixture.h"
 #include "diagnostics/audio_buttons/microphone_view.h"
 #include "platform/foundation/console.h"
+#include "platform/media/audio_recorder.h"
 
 namespace dvz::apptest {
 namespace {
@@ -254,6 +255,29 @@ TEST_F(MicrophoneTest, TheTapTurnsTheVolumeUpToFullTenMsLaterUnlessTheSliderIsMi
     EXPECT_EQ(AVAudioSession::sharedInstance()->outputVolume(), 0.99f);
     advance(1);
     EXPECT_EQ(AVAudioSession::sharedInstance()->outputVolume(), slider ? 1.0f : 0.99f);
+  }
+}
+
+// The recorder the tests ask for, on the microphone and on the headset's: AAC at 12 kHz, one
+// channel, the encoder's high quality.
+TEST_F(MicrophoneTest, EachRecordingIsTwelveKilohertzInOneChannelAtHighQuality) {
+  struct Case {
+    const char* name;
+    const char* icon;
+    const char* file;
+  };
+  const Case cases[] = {{"Microphone", "microphone", "Micrecording.m4a"},
+                        {"Microphone Headset", "HeadSet_Microphone", "headphone_recording.m4a"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetEverything();
+    audio().headsetPlugged = std::string(c.icon) == "HeadSet_Microphone";
+    startAndTap(c.name, c.icon);
+    const auto recordings = recordingsOf(c.file);
+    ASSERT_EQ(recordings.size(), 1u);
+    EXPECT_EQ(recordings[0].sampleRate, 12000);
+    EXPECT_EQ(recordings[0].channels, 1);
+    EXPECT_EQ(recordings[0].quality, AVAudioQualityHigh);
   }
 }
 

@@ -186,6 +186,11 @@ TEST_F(BatteryDrainTest, TheCableAlertComesWithTheScreenStaysOnceAndGoesWithTheC
   // Plugged in again before Start: the alert again; Start while it is up changes nothing.
   op("battery charging");
   EXPECT_EQ(alertTitle(), "Unplug Cable");
+  const auto again = frontAlert();
+  EXPECT_FALSE(drain->startButton.lock()->enabled);
+  op("touch \"Start\"");
+  advance(1000);
+  EXPECT_EQ(frontAlert(), again) << "the one alert, still up";
   EXPECT_FALSE(drain->bRunningBatteryDrain);
   EXPECT_TRUE(messages().empty());
 }
