@@ -88,7 +88,7 @@ bool runToScheduledRows(MainQueue& queue, std::size_t rows) {
   }
   queue.advance(milliseconds(600));  // the scheduler runs 500 ms after the load
   return automatic->testView.size() == rows &&
-         automatic->testView.back()->autoTestsViewImage->image != nullptr;
+         automatic->testView.back().image != nullptr;
 }
 
 void BM_AutomaticRows(benchmark::State& state) {

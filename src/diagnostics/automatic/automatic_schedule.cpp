@@ -100,7 +100,16 @@ const AutomaticTestEntry* findAutomaticTest(const std::string& name) {
 void AutomaticTestViewController::setRowImage(long index, const std::vector<std::string>& names) {
   if (index < 0 || static_cast<std::size_t>(index) >= names.size()) return;
   auto image = prepareTestAndImage(names[static_cast<std::size_t>(index)]);
-  if (auto row = rowAt(index)) row->autoTestsViewImage->image = image;
+  AutomaticTestRow* row = rowAt(index);
+  if (!row) return;
+  if (image) {
+    // Rows that show the same image share it.
+    auto& shared = images_[image->name()];
+    if (!shared) shared = image;
+    image = shared;
+  }
+  row->image = image;
+  showRow(index);
 }
 
 std::shared_ptr<UIImage> AutomaticTestViewController::prepareTestAndImage(const std::string& name) {
@@ -179,10 +188,7 @@ void AutomaticTestViewController::altitudeUpdateHandler(const PressureHolder& la
 }
 
 void AutomaticTestViewController::markRowRunning(long index, long delayMs, TestStep step) {
-  if (auto row = rowAt(index)) {
-    row->autoTestsViewResultLabel->setText("Running");
-    row->autoTestsViewResultLabel->textColor = themeBlue();
-  }
+  setRowResult(index, "Running", themeBlue());
   dispatchAfter(milliseconds(delayMs), [screen = self(), index, step = std::move(step)] {
     step(*screen, index);
   });

@@ -12,10 +12,20 @@ namespace {
 // The scene's layout: the title at the top of the safe area, the rows in a column below it.
 constexpr double kTitleTop = 20;
 constexpr double kTitleHeight = 40;
-constexpr double kStackTop = 30;
-constexpr double kStackSpacing = 12;
+constexpr double kTableTop = 30;
 constexpr double kSideMargin = 20;
 constexpr long kDismissAfterVerdictMs = 2000;
+// The result label's colour before a test writes to it.
+const UIColor kRowResultColour = UIColor::blackColor();
+
+// The cell "AutomaticTestsCell": the nib "AutomaticTestsView"'s row in its content view.
+std::vector<std::shared_ptr<UIView>> makeRowCell(void*) {
+  auto cell = std::make_shared<AutomaticTestsCell>();
+  auto views = loadNibNamed(kAutomaticTestsViewNib, nullptr);
+  cell->row = views.empty() ? nullptr : std::dynamic_pointer_cast<AutomaticTestsView>(views[0]);
+  if (cell->row) cell->contentView->addSubview(cell->row);
+  return {cell};
+}
 
 
 std::shared_ptr<AutomaticTestViewController>& sharedSlot() {
@@ -38,27 +48,30 @@ void AutomaticTestViewController::loadView() {
   AutoTitleLabel->textAlignment = NSTextAlignment::Center;
   AutoTitleLabel->textColor = themeBlue();
   AutoTitleLabel->translatesAutoresizingMaskIntoConstraints = false;
-  automaticStackView = std::make_shared<UIStackView>();
-  automaticStackView->axis = UILayoutConstraintAxis::Vertical;
-  automaticStackView->spacing = kStackSpacing;
-  automaticStackView->translatesAutoresizingMaskIntoConstraints = false;
+  automaticTableView = std::make_shared<UITableView>();
+  automaticTableView->separatorStyle = UITableViewCellSeparatorStyle::None;
+  automaticTableView->allowsSelection = false;
+  automaticTableView->registerNib_forCellReuseIdentifier(
+      UINib::nibWithNibName(kAutomaticTestsCellNib), kAutomaticTestsCellNib);
+  automaticTableView->translatesAutoresizingMaskIntoConstraints = false;
   root->addSubview(AutoTitleLabel);
-  root->addSubview(automaticStackView);
+  root->addSubview(automaticTableView);
 
-  automaticStackViewTopConstraint =
-      automaticStackView->topAnchor().constraintEqualToAnchor(AutoTitleLabel->bottomAnchor(),
-                                                              kStackTop);
+  automaticTableViewTopConstraint =
+      automaticTableView->topAnchor().constraintEqualToAnchor(AutoTitleLabel->bottomAnchor(),
+                                                              kTableTop);
   NSLayoutConstraint::activateConstraints({
       AutoTitleLabel->topAnchor().constraintEqualToAnchor(root->safeAreaLayoutGuide().topAnchor(),
                                                           kTitleTop),
       AutoTitleLabel->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor(), kSideMargin),
       root->trailingAnchor().constraintEqualToAnchor(AutoTitleLabel->trailingAnchor(), kSideMargin),
       AutoTitleLabel->heightAnchor().constraintEqualToConstant(kTitleHeight),
-      automaticStackViewTopConstraint,
-      automaticStackView->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor(),
+      automaticTableViewTopConstraint,
+      automaticTableView->leadingAnchor().constraintEqualToAnchor(root->leadingAnchor(),
                                                                   kSideMargin),
-      root->trailingAnchor().constraintEqualToAnchor(automaticStackView->trailingAnchor(),
+      root->trailingAnchor().constraintEqualToAnchor(automaticTableView->trailingAnchor(),
                                                      kSideMargin),
+      automaticTableView->bottomAnchor().constraintEqualToAnchor(root->bottomAnchor()),
   });
 }
 
@@ -66,10 +79,10 @@ void AutomaticTestViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   if (AutoTitleLabel) AutoTitleLabel->font = UIFont::boldSystemFontOfSize(titleFontSize());
   const DeviceClass device = deviceClassFor(modelName());
-  if (automaticStackView && device == DeviceClass::SmallIPhone) automaticStackView->spacing = 8;
+  if (device == DeviceClass::SmallIPhone) rowSpacing = 8;
   if (device == DeviceClass::IPad) {
-    if (automaticStackView) automaticStackView->spacing = 15;
-    if (automaticStackViewTopConstraint) automaticStackViewTopConstraint->constant = 20;
+    rowSpacing = 15;
+    if (automaticTableViewTopConstraint) automaticTableViewTopConstraint->constant = 20;
   }
   buildTestRows();
   dispatchAfter(milliseconds(500), [screen = self()] { screen->scheduleAutomaticTests(); });
@@ -81,22 +94,78 @@ void AutomaticTestViewController::buildTestRows() {
   const auto shared =
       std::make_shared<const std::vector<std::string>>(sharedViewController()->AutoMaticTest);
   const std::vector<std::string>& names = *shared;
+  if (names.size() >= 2) testView.reserve(names.size() - 1);
   for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-    auto views = loadNibNamed(kAutomaticTestsViewNib, nullptr);
-    auto row = views.empty() ? nullptr : std::dynamic_pointer_cast<AutomaticTestsView>(views[0]);
-    if (!row) return;  // the nib belongs to the application, so this does not happen
-    testView.push_back(row);
-    if (automaticStackView) automaticStackView->addArrangedSubview(row);
-    row->autoTestsViewNameLabel->setText(names[i]);
+    testView.push_back({names[i], nullptr, {}, std::nullopt});
     dispatchAsync([screen = self(), index = static_cast<long>(i), shared] {
       screen->setRowImage(index, *shared);
     });
   }
+  if (automaticTableView) {
+    automaticTableView->dataSource = self();
+    automaticTableView->delegate = self();
+    automaticTableView->reloadData();
+  }
 }
 
-std::shared_ptr<AutomaticTestsView> AutomaticTestViewController::rowAt(long index) const {
+std::int64_t AutomaticTestViewController::tableView_numberOfRowsInSection(UITableView&,
+                                                                          std::int64_t) {
+  return static_cast<std::int64_t>(testView.size());
+}
+
+std::shared_ptr<UITableViewCell> AutomaticTestViewController::tableView_cellForRowAtIndexPath(
+    UITableView& table, const NSIndexPath& path) {
+  auto dequeued = table.dequeueReusableCellWithIdentifier_forIndexPath(kAutomaticTestsCellNib, path);
+  auto cell = std::dynamic_pointer_cast<AutomaticTestsCell>(dequeued);
+  if (cell && path.row >= 0 && static_cast<std::size_t>(path.row) < testView.size()) {
+    cell->show(testView[static_cast<std::size_t>(path.row)]);
+  }
+  return dequeued;
+}
+
+double AutomaticTestViewController::tableView_heightForRowAtIndexPath(UITableView&,
+                                                                      const NSIndexPath&) {
+  return automaticRowHeight() + rowSpacing;
+}
+
+AutomaticTestRow* AutomaticTestViewController::rowAt(long index) {
   if (index < 0 || static_cast<std::size_t>(index) >= testView.size()) return nullptr;
-  return testView[static_cast<std::size_t>(index)];
+  return &testView[static_cast<std::size_t>(index)];
+}
+
+void AutomaticTestViewController::setRowResult(long index, const std::string& text,
+                                               UIColor colour) {
+  AutomaticTestRow* row = rowAt(index);
+  if (!row) return;
+  row->result = text;
+  row->resultColour = colour;
+  showRow(index);
+}
+
+void AutomaticTestViewController::showRow(long index) {
+  const AutomaticTestRow* row = rowAt(index);
+  if (!row || !automaticTableView) return;
+  if (auto cell = std::dynamic_pointer_cast<AutomaticTestsCell>(
+          automaticTableView->cellForRowAtIndexPath({index, 0}))) {
+    cell->show(*row);
+  }
+}
+
+void AutomaticTestsCell::show(const AutomaticTestRow& content) {
+  if (!row) return;
+  row->autoTestsViewNameLabel->setText(content.name);
+  row->autoTestsViewImage->image = content.image;
+  row->autoTestsViewResultLabel->setText(content.result);
+  row->autoTestsViewResultLabel->textColor = content.resultColour.value_or(kRowResultColour);
+}
+
+// The nib's row fills the cell's width at its own height, from the cell's top.
+void AutomaticTestsCell::layoutSubviews() {
+  UITableViewCell::layoutSubviews();
+  if (!row) return;
+  row->updateConstraintsIfNeeded();
+  row->frame = CGRectMake(0, 0, frame.size.width, row->frame.size.height);
+  resolveConstraints(*row);
 }
 
 bool AutomaticTestViewController::isClosingRow(long row) const {
@@ -143,6 +212,7 @@ void registerAutomaticTestResources() {
     return std::make_shared<AutomaticTestViewController>(AutomaticTestViewController::FromArchive{});
   });
   registerAutomaticTestsViewNib();
+  UINib::registerNib(kAutomaticTestsCellNib, makeRowCell);
   for (const AutomaticTestEntry& test : automaticTests()) UIImage::registerAssetName(test.image);
   UIImage::registerAssetName(kUnknownTestImage);
 }

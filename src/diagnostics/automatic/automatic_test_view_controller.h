@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,13 +23,36 @@ using PressureHolder = std::shared_ptr<std::optional<double>>;
 // The motion authorisation as the scheduler found it: "NA", "restricted", "denied", "authorized".
 using StatusHolder = std::shared_ptr<std::string>;
 
+// The nib of the screen's cells.
+inline const std::string kAutomaticTestsCellNib = "AutomaticTestsCell";
+
+// What one row of the automatic-tests screen shows: the entry's name, its test's image, and the
+// result the test has written (empty until then) in its colour (none: the row's own).
+struct AutomaticTestRow {
+  std::string name;
+  std::shared_ptr<UIImage> image;
+  std::string result;
+  std::optional<UIColor> resultColour;
+};
+
+// A row of the screen's table: the nib's row at the top of the cell, the spacing below it.
+class AutomaticTestsCell : public UITableViewCell {
+ public:
+  using UITableViewCell::UITableViewCell;
+  std::shared_ptr<AutomaticTestsView> row;
+  void show(const AutomaticTestRow& content);
+  void layoutSubviews() override;
+};
+
 // The automatic-tests screen: one row per entry of the automatic list, the unattended tests on a
 // fixed time grid, and the hand-back to the runner through the flags of the never-shown shared
 // instance once the test at the closing row has finished.
 //
 // Every delayed step holds the screen, so steps that come due after it has closed still run
 // against it; they touch only its rows and streams.
-class AutomaticTestViewController : public UIViewController {
+class AutomaticTestViewController : public UIViewController,
+                                    public UITableViewDataSource,
+                                    public UITableViewDelegate {
  public:
   // A test's step, run with the screen and the row index.
   using TestStep = std::function<void(AutomaticTestViewController&, long)>;
@@ -41,14 +65,17 @@ class AutomaticTestViewController : public UIViewController {
   ~AutomaticTestViewController() override;
 
   std::shared_ptr<UILabel> AutoTitleLabel;
-  std::shared_ptr<UIStackView> automaticStackView;
-  NSLayoutConstraintPtr automaticStackViewTopConstraint;
+  // The rows, in list order; cells only for those on the screen.
+  std::shared_ptr<UITableView> automaticTableView;
+  NSLayoutConstraintPtr automaticTableViewTopConstraint;
+  // The room between one row and the next.
+  double rowSpacing = 12;
   // The automatic phase has ended and manual tests follow.
   bool bPerformManualTest = false;
   // The automatic phase has ended and the list has no manual test.
   bool bSkipManualTest = false;
   // The rows: testView[i] shows entry i of the automatic list.
-  std::vector<std::shared_ptr<AutomaticTestsView>> testView;
+  std::vector<AutomaticTestRow> testView;
   std::shared_ptr<CMMotionManager> motionManager = std::make_shared<CMMotionManager>();
 
   void loadView() override;
@@ -57,6 +84,14 @@ class AutomaticTestViewController : public UIViewController {
   // The closing step every test runs with its row: at the closing row, the hand-back flag and the
   // dismissal.
   void handBackIfLastRow(long row);
+
+  // The table's questions.
+  std::int64_t tableView_numberOfRowsInSection(UITableView& tableView,
+                                               std::int64_t section) override;
+  std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(
+      UITableView& tableView, const NSIndexPath& indexPath) override;
+  double tableView_heightForRowAtIndexPath(UITableView& tableView,
+                                           const NSIndexPath& indexPath) override;
 
   // The schedule.
   void setRowImage(long index, const std::vector<std::string>& names);
@@ -98,7 +133,11 @@ class AutomaticTestViewController : public UIViewController {
   std::shared_ptr<AutomaticTestViewController> self() {
     return sharedAs<AutomaticTestViewController>();
   }
-  std::shared_ptr<AutomaticTestsView> rowAt(long index) const;
+  AutomaticTestRow* rowAt(long index);
+  // A row's result and its colour, on its cell too while the row is on the screen.
+  void setRowResult(long index, const std::string& text, UIColor colour);
+  // Shows the row's content again on its cell, if it has one.
+  void showRow(long index);
   void reportVerdict(long index, const std::string& name, Verdict verdict);
   // The motion family: NA without the sensor, Fail without a sample or a running stream.
   void runMotionTest(long index, const std::string& name, CMMotionStream stream);
@@ -109,6 +148,8 @@ class AutomaticTestViewController : public UIViewController {
   void handBackLater(long row);
 
   bool fromArchive_ = false;
+  // One image per name, shared by the rows that show it.
+  std::map<std::string, std::shared_ptr<UIImage>> images_;
 };
 
 // The never-shown instance that carries the hand-back flags; made on first use.

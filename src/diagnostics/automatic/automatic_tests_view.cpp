@@ -69,7 +69,7 @@ void AutomaticTestsView::updateConstraints() {
   testImageWidthConstraint->constant = rowImageSize();
   testImageHeightConstraint->constant = rowImageSize();
 
-  const double height = device == DeviceClass::SmallIPhone ? 26 : 40;
+  const double height = automaticRowHeight();
   if (!rowHeight_) {
     rowHeight_ = heightAnchor().constraintEqualToConstant(height);
     rowHeight_->setActive(true);
@@ -82,6 +82,10 @@ void AutomaticTestsView::updateConstraints() {
     testNameLeadingConstraint->constant = kIPadNameLeading;
     testResultTrailingConstraint->constant = kIPadResultTrailing;
   }
+}
+
+double automaticRowHeight() {
+  return deviceClassFor(modelName()) == DeviceClass::SmallIPhone ? 26 : 40;
 }
 
 void registerAutomaticTestsViewNib() { UINib::registerNib(kAutomaticTestsViewNib, makeRow); }

@@ -35,6 +35,9 @@ class AutomaticTestsView : public UIView {
   NSLayoutConstraintPtr rowHeight_;
 };
 
+// The height of a row on this device.
+double automaticRowHeight();
+
 void registerAutomaticTestsViewNib();
 
 }  // namespace dvz

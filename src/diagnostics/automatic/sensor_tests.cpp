@@ -32,10 +32,7 @@ void AutomaticTestViewController::reportVerdict(long index, const std::string& n
       {"Denied", UIColor::orangeColor(), "Denied", "Denied"},
   };
   const VerdictLook& look = looks[static_cast<int>(verdict)];
-  if (auto row = rowAt(index)) {
-    row->autoTestsViewResultLabel->setText(look.rowText);
-    row->autoTestsViewResultLabel->textColor = look.colour;
-  }
+  setRowResult(index, look.rowText, look.colour);
   sharedPTManager()->sendObject(hostMessage(name, look.messageWord), hostMessageFrameType);
   sharedViewController()->TestResult.push_back("A_" + name + "#" + look.recordWord);
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/table_view.h"
 
+#include <algorithm>
+
 namespace dvz {
 
 UITableViewCell::UITableViewCell(std::string reuseIdentifier)
@@ -56,25 +58,35 @@ std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier_
 }
 
 void UITableView::reloadData() {
+  rowCounts_.clear();
+  if (auto source = dataSource.lock()) {
+    const std::int64_t sections = source->numberOfSectionsInTableView(*this);
+    for (std::int64_t s = 0; s < sections; ++s) {
+      rowCounts_.push_back(std::max<std::int64_t>(0, source->tableView_numberOfRowsInSection(*this, s)));
+    }
+  }
+  loadVisibleRows();
+}
+
+void UITableView::loadVisibleRows() {
   for (auto& row : rows_) {
     row.cell->removeFromSuperview();
     pool_[row.cell->reuseIdentifier()].push_back(row.cell);
   }
   rows_.clear();
-  sections_ = 0;
+  loadedFor_ = frame.size;
   auto source = dataSource.lock();
   if (!source) return;
   auto d = delegate.lock();
+  const double bottom = bounds().size.height;
   double y = 0;
-  sections_ = source->numberOfSectionsInTableView(*this);
-  for (std::int64_t s = 0; s < sections_; ++s) {
-    const std::int64_t count = source->tableView_numberOfRowsInSection(*this, s);
-    for (std::int64_t r = 0; r < count; ++r) {
+  for (std::int64_t s = 0; s < static_cast<std::int64_t>(rowCounts_.size()) && y < bottom; ++s) {
+    for (std::int64_t r = 0; r < rowCounts_[static_cast<std::size_t>(s)] && y < bottom; ++r) {
       const NSIndexPath path{r, s};
-      auto cell = source->tableView_cellForRowAtIndexPath(*this, path);
-      if (!cell) continue;
       double height = d ? d->tableView_heightForRowAtIndexPath(*this, path) : -1;
       if (height < 0) height = rowHeight;
+      auto cell = source->tableView_cellForRowAtIndexPath(*this, path);
+      if (!cell) continue;
       cell->frame = CGRectMake(0, y, frame.size.width, height);
       cell->layoutSubviews();
       y += height;
@@ -84,12 +96,17 @@ void UITableView::reloadData() {
   }
 }
 
-std::int64_t UITableView::numberOfSections() const { return sections_; }
+void UITableView::layoutSubviews() {
+  if (frame.size != loadedFor_) loadVisibleRows();
+}
+
+std::int64_t UITableView::numberOfSections() const {
+  return static_cast<std::int64_t>(rowCounts_.size());
+}
 
 std::int64_t UITableView::numberOfRowsInSection(std::int64_t section) const {
-  std::int64_t n = 0;
-  for (const auto& row : rows_) n += row.path.section == section ? 1 : 0;
-  return n;
+  if (section < 0 || section >= numberOfSections()) return 0;
+  return rowCounts_[static_cast<std::size_t>(section)];
 }
 
 std::shared_ptr<UITableViewCell> UITableView::cellForRowAtIndexPath(const NSIndexPath& path) const {

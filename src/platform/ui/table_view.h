@@ -39,11 +39,14 @@ using UITableViewCellPtr = std::shared_ptr<UITableViewCell>;
 
 enum class UITableViewCellSeparatorStyle { None, SingleLine };
 
-// UITableView: reloadData asks the data source for every row of every section and stacks the
-// cells as subviews, so that the screen rendering and the operator's finders see them; no
-// scrolling is modelled. Cells of a reload go back to a pool by reuse identifier and are handed
-// out again by the dequeue calls before new ones are made. Subviews the application adds (an
-// empty-state view) stay where they are across reloads.
+// UITableView: reloadData asks the data source how many rows each section has and the delegate
+// how high each row is, and makes cells, stacked from the top, only for the rows that lie within
+// the table's bounds, as the phone's table does; the cells are subviews, so the screen rendering
+// and the operator's finders see them. No scrolling is modelled, so the rows below the bounds never
+// get a cell. When a layout pass gives the table another size, the cells are made afresh for it.
+// Cells of a reload go back to a pool by reuse identifier and are handed out again by the dequeue
+// calls before new ones are made. Subviews the application adds (an empty-state view) stay where
+// they are across reloads.
 class UITableView : public UIView {
  public:
   using UIView::UIView;
@@ -67,8 +70,10 @@ class UITableView : public UIView {
 
   std::int64_t numberOfSections() const;
   std::int64_t numberOfRowsInSection(std::int64_t section) const;
+  // The row's cell while it is within the bounds; none otherwise.
   std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(const NSIndexPath& indexPath) const;
   std::vector<std::shared_ptr<UITableViewCell>> visibleCells() const;
+  void layoutSubviews() override;
   // The operator taps a row: the delegate hears of it, unless rows cannot be selected.
   void selectRowAtIndexPath(const NSIndexPath& indexPath);
 
@@ -77,8 +82,12 @@ class UITableView : public UIView {
     NSIndexPath path;
     std::shared_ptr<UITableViewCell> cell;
   };
-  std::vector<Row> rows_;
-  std::int64_t sections_ = 0;
+  // Sends the cells back to the pool and asks for those of the rows within the bounds.
+  void loadVisibleRows();
+
+  std::vector<Row> rows_;  // the rows that have cells, in order
+  std::vector<std::int64_t> rowCounts_;  // per section, as the last reload found them
+  CGSize loadedFor_;  // the size the cells were made for
   std::map<std::string, std::shared_ptr<UINib>> nibs_;
   std::map<std::string, std::vector<std::shared_ptr<UITableViewCell>>> pool_;
 };

@@ -72,7 +72,7 @@ std::vector<PhaseEvent> AutomaticPhaseTest::runTimeline(std::int64_t untilMs) {
       if (text == shownResults[i]) continue;
       shownResults[i] = text;
       events.push_back(
-          {at, screen->testView[i]->autoTestsViewNameLabel->text() + ": " + text});
+          {at, screen->testView[i].name + ": " + text});
     }
     for (; recordCount < records().size(); ++recordCount) {
       events.push_back({at, "record " + records()[recordCount]});
@@ -101,11 +101,11 @@ std::optional<std::int64_t> AutomaticPhaseTest::runUntilClosed(std::int64_t limi
 }
 
 std::string AutomaticPhaseTest::resultText(long row) const {
-  return screen->testView.at(std::size_t(row))->autoTestsViewResultLabel->text();
+  return screen->testView.at(std::size_t(row)).result;
 }
 
 UIColor AutomaticPhaseTest::resultColour(long row) const {
-  return screen->testView.at(std::size_t(row))->autoTestsViewResultLabel->textColor;
+  return screen->testView.at(std::size_t(row)).resultColour.value_or(UIColor::blackColor());
 }
 
 const std::vector<std::string>& AutomaticPhaseTest::records() const {

@@ -27,9 +27,9 @@ TEST_F(AutomaticLongList, TheRowsCostMemoryInProportionToTheList) {
   EXPECT_LT(grown, std::size_t{48} << 20) << grown / 1024 << " KiB for " << kTokens << " rows";
   for (std::size_t i : {std::size_t{0}, kTokens / 2, kTokens - 1}) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(screen->testView[i]->autoTestsViewNameLabel->text(), "Check " + std::to_string(i));
-    ASSERT_TRUE(screen->testView[i]->autoTestsViewImage->image);
-    EXPECT_EQ(screen->testView[i]->autoTestsViewImage->image->name(), "Logo");
+    EXPECT_EQ(screen->testView[i].name, "Check " + std::to_string(i));
+    ASSERT_TRUE(screen->testView[i].image);
+    EXPECT_EQ(screen->testView[i].image->name(), "Logo");
   }
 }
 

@@ -67,18 +67,25 @@ TEST_F(AutomaticPhase, TheBuiltInListRunsOnItsGridAndHandsItsRecordsToTheRunner)
 TEST_F(AutomaticPhase, EveryEntryGetsARowWithItsNameAndImageInListOrder) {
   ASSERT_TRUE(startList("A_USB#A_Memory Check#A_Battery#A_USB#M_Camera Rear#"));
   ASSERT_EQ(screen->testView.size(), 4u);
-  EXPECT_THAT(screen->automaticStackView->arrangedSubviews(),
-              ElementsAre(screen->testView[0], screen->testView[1], screen->testView[2],
-                          screen->testView[3]));
+  EXPECT_EQ(screen->automaticTableView->numberOfRowsInSection(0), 4);
   // The images come in a task of their own, right after the screen has loaded.
   queue_.runUntilIdle();
+  screen->view()->layoutIfNeeded();
   const char* const names[] = {"USB", "Memory Check", "Battery", "USB"};
   const char* const images[] = {"usb96", "Logo", "battery96", "usb96"};
+  const auto cells = screen->automaticTableView->visibleCells();
+  ASSERT_EQ(cells.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(names[i]);
-    EXPECT_EQ(screen->testView[i]->autoTestsViewNameLabel->text(), names[i]);
-    ASSERT_TRUE(screen->testView[i]->autoTestsViewImage->image);
-    EXPECT_EQ(screen->testView[i]->autoTestsViewImage->image->name(), images[i]);
+    EXPECT_EQ(screen->testView[i].name, names[i]);
+    ASSERT_TRUE(screen->testView[i].image);
+    EXPECT_EQ(screen->testView[i].image->name(), images[i]);
+    // What the row's cell shows.
+    auto cell = std::dynamic_pointer_cast<AutomaticTestsCell>(cells[i]);
+    ASSERT_TRUE(cell && cell->row);
+    EXPECT_EQ(cell->row->autoTestsViewNameLabel->text(), names[i]);
+    ASSERT_TRUE(cell->row->autoTestsViewImage->image);
+    EXPECT_EQ(cell->row->autoTestsViewImage->image->name(), images[i]);
   }
   EXPECT_EQ(screen->AutoTitleLabel->font, UIFont::boldSystemFontOfSize(titleFontSize()));
 }
@@ -189,9 +196,17 @@ TEST_P(LayoutByDevice, TheScreenAndItsRowsSizeTheirPartsByDeviceClass) {
   useModel(c.machine);
   ASSERT_EQ(modelName(), c.model);
   ASSERT_TRUE(startList("A_USB#A_RAM#"));
-  EXPECT_EQ(screen->automaticStackView->spacing, c.spacing);
-  EXPECT_EQ(screen->automaticStackViewTopConstraint->constant, c.top);
-  for (const auto& row : screen->testView) {
+  EXPECT_EQ(screen->rowSpacing, c.spacing);
+  EXPECT_EQ(screen->automaticTableViewTopConstraint->constant, c.top);
+  screen->view()->layoutIfNeeded();
+  const auto cells = screen->automaticTableView->visibleCells();
+  ASSERT_EQ(cells.size(), 2u);
+  // The second row starts one row and one spacing below the first.
+  EXPECT_EQ(cells[1]->frame.minY() - cells[0]->frame.minY(), c.height + c.spacing);
+  for (const auto& cell : cells) {
+    const auto row = std::dynamic_pointer_cast<AutomaticTestsCell>(cell)->row;
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->frame.height(), c.height);
     ASSERT_TRUE(row->rowHeightConstraint()) << "the row's constraints were never updated";
     EXPECT_TRUE(row->rowHeightConstraint()->isActive());
     EXPECT_EQ(row->rowHeightConstraint()->constant, c.height);
