@@ -1,7 +1,8 @@
 // The executable itself on the virtual clock with a long automatic list handed over by a station in
 // another process, its operator console logging every screen and its script waiting for the
 // grading screen that follows the last row. Reports the executable's own processor time per token
-// of the list, its peak resident memory and how far that grew beyond a run of a one-token list,
+// of the list (also less what a run of a one-token list takes: the start and the end), its peak
+// resident memory and how far that grew beyond a run of a one-token list,
 // and how many bytes its operator console wrote. A run that has not ended after a while is
 // stopped, and then reports what it got through (tokens_heard_per_token below 1).
 //
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -158,21 +160,25 @@ ProcessRun runExecutable(const std::string& list, const std::string& testName,
   return result;
 }
 
-// The peak resident size of a run of a one-token list: what the longer lists grow from.
-std::size_t baselinePeak() {
-  static const std::size_t peak = runExecutable("A_Battery#", "Battery", 1).peakResident;
-  return peak;
+// A run of a one-token list: the start and end that every run costs, what longer lists grow from.
+const ProcessRun& baseline() {
+  static const ProcessRun run = runExecutable("A_Battery#", "Battery", 1);
+  return run;
 }
 
 void report(benchmark::State& state, const ProcessRun& run, std::size_t tokens) {
   constexpr double kMiB = 1024.0 * 1024.0;
   const double n = static_cast<double>(tokens);
   const double heard = static_cast<double>(run.heard);
-  state.counters["cpu_ms_per_token"] = run.cpuSeconds * 1e3 / (heard > 0 ? heard : n);
+  const double through = heard > 0 ? heard : n;
+  state.counters["cpu_ms_per_token"] = run.cpuSeconds * 1e3 / through;
+  // Less what the start and end cost, as a one-token list shows them.
+  state.counters["cpu_ms_per_token_beyond_start"] =
+      std::max(0.0, run.cpuSeconds - baseline().cpuSeconds) * 1e3 / through;
   state.counters["tokens_heard_per_token"] = heard / n;
   state.counters["wall_s"] = run.wallSeconds;
   state.counters["peak_rss_MiB"] = static_cast<double>(run.peakResident) / kMiB;
-  const std::size_t base = baselinePeak();
+  const std::size_t base = baseline().peakResident;
   state.counters["rss_growth_MiB"] =
       static_cast<double>(run.peakResident > base ? run.peakResident - base : 0) / kMiB;
   state.counters["console_MiB"] = static_cast<double>(run.consoleBytes) / kMiB;
@@ -182,7 +188,7 @@ void report(benchmark::State& state, const ProcessRun& run, std::size_t tokens) 
 // `name`'s token repeated `tokens` times.
 void runList(benchmark::State& state, const std::string& name, std::size_t tokens) {
   const std::string list = repeated("A_" + name + "#", tokens);
-  baselinePeak();
+  baseline();
   for (auto _ : state) {
     const ProcessRun run = runExecutable(list, name, tokens);
     state.SetIterationTime(run.cpuSeconds);
@@ -192,8 +198,8 @@ void runList(benchmark::State& state, const std::string& name, std::size_t token
     } else if (!run.ended) {
       // A skipped benchmark shows no counters: the message carries them.
       std::string why = "the run did not reach its end; it got through";
-      for (const auto& [name, counter] : state.counters) {
-        why += " " + name + "=" + std::to_string(counter.value);
+      for (const auto& [counterName, counter] : state.counters) {
+        why += " " + counterName + "=" + std::to_string(counter.value);
       }
       state.SkipWithError(why.c_str());
     }

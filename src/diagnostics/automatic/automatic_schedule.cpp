@@ -139,7 +139,8 @@ void AutomaticTestViewController::scheduleAutomaticTests() {
         altitudeUpdateHandler(lastPressure, std::move(data), std::move(error));
       });
 
-  const std::vector<std::string> names = sharedViewController()->AutoMaticTest;
+  // Read, not copied: nothing below changes the list.
+  const std::vector<std::string>& names = sharedViewController()->AutoMaticTest;
   bool anyTest = false;
   for (std::size_t i = 0; i + 1 < names.size(); ++i) {
     const AutomaticTestEntry* entry = findAutomaticTest(names[i]);

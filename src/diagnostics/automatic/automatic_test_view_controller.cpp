@@ -1,5 +1,7 @@
 #include "diagnostics/automatic/automatic_test_view_controller.h"
 
+#include <algorithm>
+
 #include "core/device_model.h"
 #include "core/screen_constants.h"
 #include "core/view_controller.h"
@@ -94,13 +96,16 @@ void AutomaticTestViewController::buildTestRows() {
   const auto shared =
       std::make_shared<const std::vector<std::string>>(sharedViewController()->AutoMaticTest);
   const std::vector<std::string>& names = *shared;
-  if (names.size() >= 2) testView.reserve(names.size() - 1);
-  for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-    testView.push_back({names[i], nullptr, {}, std::nullopt});
-    dispatchAsync([screen = self(), index = static_cast<long>(i), shared] {
-      screen->setRowImage(index, *shared);
-    });
-  }
+  rowNames_ = shared;
+  if (names.size() < 2) return;
+  testView.resize(names.size() - 1);
+  // The image steps of the rows run in row order in one task of their own, right after this
+  // one, as one task per row would run.
+  dispatchAsync([screen = self(), shared] {
+    for (std::size_t i = 0; i + 1 < shared->size(); ++i) {
+      screen->setRowImage(static_cast<long>(i), *shared);
+    }
+  });
   if (automaticTableView) {
     automaticTableView->dataSource = self();
     automaticTableView->delegate = self();
@@ -118,7 +123,7 @@ std::shared_ptr<UITableViewCell> AutomaticTestViewController::tableView_cellForR
   auto dequeued = table.dequeueReusableCellWithIdentifier_forIndexPath(kAutomaticTestsCellNib, path);
   auto cell = std::dynamic_pointer_cast<AutomaticTestsCell>(dequeued);
   if (cell && path.row >= 0 && static_cast<std::size_t>(path.row) < testView.size()) {
-    cell->show(testView[static_cast<std::size_t>(path.row)]);
+    cell->show(rowName(path.row), testView[static_cast<std::size_t>(path.row)]);
   }
   return dequeued;
 }
@@ -137,8 +142,14 @@ void AutomaticTestViewController::setRowResult(long index, const std::string& te
                                                UIColor colour) {
   AutomaticTestRow* row = rowAt(index);
   if (!row) return;
-  row->result = text;
-  row->resultColour = colour;
+  auto same = std::find_if(results_.begin(), results_.end(), [&](const auto& result) {
+    return result->text == text && result->colour == colour;
+  });
+  if (same == results_.end()) {
+    same = results_.insert(results_.end(), std::make_unique<AutomaticRowResult>(
+                                               AutomaticRowResult{text, colour}));
+  }
+  row->result = same->get();
   showRow(index);
 }
 
@@ -147,16 +158,23 @@ void AutomaticTestViewController::showRow(long index) {
   if (!row || !automaticTableView) return;
   if (auto cell = std::dynamic_pointer_cast<AutomaticTestsCell>(
           automaticTableView->cellForRowAtIndexPath({index, 0}))) {
-    cell->show(*row);
+    cell->show(rowName(index), *row);
   }
 }
 
-void AutomaticTestsCell::show(const AutomaticTestRow& content) {
+const std::string& AutomaticTestViewController::rowName(long index) const {
+  static const std::string none;
+  if (!rowNames_ || index < 0 || static_cast<std::size_t>(index) >= rowNames_->size()) return none;
+  return (*rowNames_)[static_cast<std::size_t>(index)];
+}
+
+void AutomaticTestsCell::show(const std::string& name, const AutomaticTestRow& content) {
   if (!row) return;
-  row->autoTestsViewNameLabel->setText(content.name);
+  row->autoTestsViewNameLabel->setText(name);
   row->autoTestsViewImage->image = content.image;
-  row->autoTestsViewResultLabel->setText(content.result);
-  row->autoTestsViewResultLabel->textColor = content.resultColour.value_or(kRowResultColour);
+  row->autoTestsViewResultLabel->setText(content.result ? content.result->text : "");
+  row->autoTestsViewResultLabel->textColor =
+      content.result ? content.result->colour : kRowResultColour;
 }
 
 // The nib's row fills the cell's width at its own height, from the cell's top.

@@ -26,13 +26,18 @@ using StatusHolder = std::shared_ptr<std::string>;
 // The nib of the screen's cells.
 inline const std::string kAutomaticTestsCellNib = "AutomaticTestsCell";
 
-// What one row of the automatic-tests screen shows: the entry's name, its test's image, and the
-// result the test has written (empty until then) in its colour (none: the row's own).
+// A result a test writes in its row: the text and its colour.
+struct AutomaticRowResult {
+  std::string text;
+  UIColor colour;
+};
+
+// What one row of the automatic-tests screen shows besides the entry's name: its test's image, and
+// the result the test has written (none until then). A long list has many rows, so a row only
+// points at its image and its result, which the rows that show the same share.
 struct AutomaticTestRow {
-  std::string name;
   std::shared_ptr<UIImage> image;
-  std::string result;
-  std::optional<UIColor> resultColour;
+  const AutomaticRowResult* result = nullptr;
 };
 
 // A row of the screen's table: the nib's row at the top of the cell, the spacing below it.
@@ -40,7 +45,7 @@ class AutomaticTestsCell : public UITableViewCell {
  public:
   using UITableViewCell::UITableViewCell;
   std::shared_ptr<AutomaticTestsView> row;
-  void show(const AutomaticTestRow& content);
+  void show(const std::string& name, const AutomaticTestRow& content);
   void layoutSubviews() override;
 };
 
@@ -74,8 +79,9 @@ class AutomaticTestViewController : public UIViewController,
   bool bPerformManualTest = false;
   // The automatic phase has ended and the list has no manual test.
   bool bSkipManualTest = false;
-  // The rows: testView[i] shows entry i of the automatic list.
+  // The rows: testView[i] shows entry i of the automatic list, whose name is rowName(i).
   std::vector<AutomaticTestRow> testView;
+  const std::string& rowName(long index) const;
   std::shared_ptr<CMMotionManager> motionManager = std::make_shared<CMMotionManager>();
 
   void loadView() override;
@@ -148,8 +154,12 @@ class AutomaticTestViewController : public UIViewController,
   void handBackLater(long row);
 
   bool fromArchive_ = false;
+  // The list the rows were made from.
+  std::shared_ptr<const std::vector<std::string>> rowNames_;
   // One image per name, shared by the rows that show it.
   std::map<std::string, std::shared_ptr<UIImage>> images_;
+  // Every result written so far, once each.
+  std::vector<std::unique_ptr<AutomaticRowResult>> results_;
 };
 
 // The never-shown instance that carries the hand-back flags; made on first use.

@@ -99,9 +99,8 @@ bool MainQueue::installed() { return gInstalled != nullptr; }
 TaskId MainQueue::schedule(TimePoint due, Entry entry) {
   const TaskId id = nextId_++;
   entry.id = id;
-  const auto key = std::make_pair(due, id);
-  index_[id] = key;
-  tasks_.emplace(key, std::move(entry));
+  index_[id] = due;
+  tasks_.emplace(std::make_pair(due, id), std::move(entry));
   return id;
 }
 
@@ -109,13 +108,18 @@ TaskId MainQueue::async(Task task) { return after(Duration(0), std::move(task));
 
 TaskId MainQueue::after(Duration delay, Task task) {
   if (delay < Duration(0)) delay = Duration(0);
-  return schedule(now() + delay, Entry{0, std::move(task), nullptr, {}, Duration(0)});
+  return schedule(now() + delay, Entry{0, std::move(task), nullptr, nullptr, Duration(0)});
+}
+
+const std::string& MainQueue::Entry::selectorName() const {
+  static const std::string none;
+  return selector ? *selector : none;
 }
 
 bool MainQueue::cancel(TaskId id) {
   auto it = index_.find(id);
   if (it == index_.end()) return false;
-  tasks_.erase(it->second);
+  tasks_.erase(std::make_pair(it->second, id));
   index_.erase(it);
   return true;
 }
@@ -123,13 +127,14 @@ bool MainQueue::cancel(TaskId id) {
 TaskId MainQueue::performSelector(const void* target, const std::string& selector, Duration delay,
                                   Task task) {
   if (delay < Duration(0)) delay = Duration(0);
-  return schedule(now() + delay, Entry{0, std::move(task), target, selector, Duration(0)});
+  return schedule(now() + delay, Entry{0, std::move(task), target,
+                                       std::make_unique<const std::string>(selector), Duration(0)});
 }
 
 void MainQueue::cancelPreviousPerformRequests(const void* target, const std::string& selector) {
   for (auto it = tasks_.begin(); it != tasks_.end();) {
     if (it->second.target == target && it->second.repeat == Duration(0) &&
-        it->second.selector == selector && !selector.empty()) {
+        it->second.selectorName() == selector && !selector.empty()) {
       index_.erase(it->second.id);
       it = tasks_.erase(it);
     } else {
@@ -140,7 +145,7 @@ void MainQueue::cancelPreviousPerformRequests(const void* target, const std::str
 
 void MainQueue::cancelPreviousPerformRequests(const void* target) {
   for (auto it = tasks_.begin(); it != tasks_.end();) {
-    if (it->second.target == target && target != nullptr && !it->second.selector.empty() &&
+    if (it->second.target == target && target != nullptr && !it->second.selectorName().empty() &&
         it->second.repeat == Duration(0)) {
       index_.erase(it->second.id);
       it = tasks_.erase(it);
@@ -153,21 +158,23 @@ void MainQueue::cancelPreviousPerformRequests(const void* target) {
 std::size_t MainQueue::pendingPerformRequests(const void* target,
                                               const std::string& selector) const {
   return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [&](const auto& kv) {
-    return kv.second.target == target && kv.second.selector == selector;
+    return kv.second.target == target && kv.second.selectorName() == selector;
   }));
 }
 
 std::vector<std::string> MainQueue::pendingSelectors(const void* target) const {
   std::vector<std::string> selectors;
   for (const auto& [key, entry] : tasks_) {
-    if (entry.target == target && !entry.selector.empty()) selectors.push_back(entry.selector);
+    if (entry.target == target && !entry.selectorName().empty()) {
+      selectors.push_back(entry.selectorName());
+    }
   }
   return selectors;
 }
 
 TaskId MainQueue::scheduleRepeating(Duration interval, Task task) {
   if (interval < Duration(1)) interval = Duration(1);
-  return schedule(now() + interval, Entry{0, std::move(task), nullptr, {}, interval});
+  return schedule(now() + interval, Entry{0, std::move(task), nullptr, nullptr, interval});
 }
 
 void MainQueue::invalidateTimer(TaskId id) { cancel(id); }
@@ -203,7 +210,7 @@ bool MainQueue::runOneDue() {
   if (entry.repeat > Duration(0)) {
     // Re-arm under the same id before running, so the task may invalidate itself.
     const auto key = std::make_pair(due + entry.repeat, entry.id);
-    index_[entry.id] = key;
+    index_[entry.id] = key.first;
     Task copy = entry.task;
     tasks_.emplace(key, std::move(entry));
     copy();

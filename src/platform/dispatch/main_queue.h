@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dispatch/clock.h"
@@ -108,12 +109,14 @@ class MainQueue final : private QueueWaiter {
   bool nextDue(TimePoint* when) const;
 
  private:
+  // Kept small: a long list schedules a step per row at once.
   struct Entry {
     TaskId id;
     Task task;
     const void* target = nullptr;
-    std::string selector;
+    std::unique_ptr<const std::string> selector;  // none for a plain task
     Duration repeat{0};
+    const std::string& selectorName() const;
   };
   struct Watch {
     int fd;
@@ -153,7 +156,7 @@ class MainQueue final : private QueueWaiter {
   const TimePoint startTime_ = clock_->now();
   // Keyed by (due time, sequence) so that ties run in posting order.
   std::map<std::pair<TimePoint, TaskId>, Entry> tasks_;
-  std::map<TaskId, std::pair<TimePoint, TaskId>> index_;
+  std::unordered_map<TaskId, TimePoint> index_;  // each pending task's due time
   std::map<TaskId, Watch> watches_;
   std::map<TaskId, std::shared_ptr<Task>> idleObservers_;
   std::map<TaskId, PeerLink> peerLinks_;

@@ -72,7 +72,7 @@ std::vector<PhaseEvent> AutomaticPhaseTest::runTimeline(std::int64_t untilMs) {
       if (text == shownResults[i]) continue;
       shownResults[i] = text;
       events.push_back(
-          {at, screen->testView[i].name + ": " + text});
+          {at, screen->rowName(long(i)) + ": " + text});
     }
     for (; recordCount < records().size(); ++recordCount) {
       events.push_back({at, "record " + records()[recordCount]});
@@ -101,11 +101,13 @@ std::optional<std::int64_t> AutomaticPhaseTest::runUntilClosed(std::int64_t limi
 }
 
 std::string AutomaticPhaseTest::resultText(long row) const {
-  return screen->testView.at(std::size_t(row)).result;
+  const AutomaticRowResult* result = screen->testView.at(std::size_t(row)).result;
+  return result ? result->text : "";
 }
 
 UIColor AutomaticPhaseTest::resultColour(long row) const {
-  return screen->testView.at(std::size_t(row)).resultColour.value_or(UIColor::blackColor());
+  const AutomaticRowResult* result = screen->testView.at(std::size_t(row)).result;
+  return result ? result->colour : UIColor::blackColor();
 }
 
 const std::vector<std::string>& AutomaticPhaseTest::records() const {

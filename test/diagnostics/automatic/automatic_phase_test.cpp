@@ -77,7 +77,7 @@ TEST_F(AutomaticPhase, EveryEntryGetsARowWithItsNameAndImageInListOrder) {
   ASSERT_EQ(cells.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(names[i]);
-    EXPECT_EQ(screen->testView[i].name, names[i]);
+    EXPECT_EQ(screen->rowName(long(i)), names[i]);
     ASSERT_TRUE(screen->testView[i].image);
     EXPECT_EQ(screen->testView[i].image->name(), images[i]);
     // What the row's cell shows.
