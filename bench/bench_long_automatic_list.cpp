@@ -160,9 +160,30 @@ ProcessRun runExecutable(const std::string& list, const std::string& testName,
   return result;
 }
 
-// A run of a one-token list: the start and end that every run costs, what longer lists grow from.
+// Short lists run several times and report the mean, so that the start's own variation does not
+// hide what the tokens cost; the peak memory is the highest of the runs.
+ProcessRun meanOfRuns(const std::string& list, const std::string& testName, std::size_t tokens) {
+  const std::size_t runs = std::clamp<std::size_t>(10'000 / tokens, 1, 10);
+  ProcessRun mean;
+  mean.started = mean.ended = true;
+  for (std::size_t i = 0; i < runs; ++i) {
+    const ProcessRun run = runExecutable(list, testName, tokens);
+    mean.started = mean.started && run.started;
+    mean.ended = mean.ended && run.ended;
+    mean.heard += run.heard;
+    mean.cpuSeconds += run.cpuSeconds / static_cast<double>(runs);
+    mean.wallSeconds += run.wallSeconds / static_cast<double>(runs);
+    mean.peakResident = std::max(mean.peakResident, run.peakResident);
+    mean.consoleBytes += run.consoleBytes;
+  }
+  mean.heard /= runs;
+  mean.consoleBytes /= runs;
+  return mean;
+}
+
+// A one-token list: the start and end that every run costs, what longer lists grow from.
 const ProcessRun& baseline() {
-  static const ProcessRun run = runExecutable("A_Battery#", "Battery", 1);
+  static const ProcessRun run = meanOfRuns("A_Battery#", "Battery", 1);
   return run;
 }
 
@@ -190,7 +211,7 @@ void runList(benchmark::State& state, const std::string& name, std::size_t token
   const std::string list = repeated("A_" + name + "#", tokens);
   baseline();
   for (auto _ : state) {
-    const ProcessRun run = runExecutable(list, name, tokens);
+    const ProcessRun run = meanOfRuns(list, name, tokens);
     state.SetIterationTime(run.cpuSeconds);
     report(state, run, tokens);
     if (!run.started) {
