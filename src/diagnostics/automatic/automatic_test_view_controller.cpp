@@ -120,7 +120,8 @@ std::int64_t AutomaticTestViewController::tableView_numberOfRowsInSection(UITabl
 
 std::shared_ptr<UITableViewCell> AutomaticTestViewController::tableView_cellForRowAtIndexPath(
     UITableView& table, const NSIndexPath& path) {
-  auto dequeued = table.dequeueReusableCellWithIdentifier_forIndexPath(kAutomaticTestsCellNib, path);
+  auto dequeued =
+      table.dequeueReusableCellWithIdentifier_forIndexPath(kAutomaticTestsCellNib, path);
   auto cell = std::dynamic_pointer_cast<AutomaticTestsCell>(dequeued);
   if (cell && path.row >= 0 && static_cast<std::size_t>(path.row) < testView.size()) {
     cell->show(rowName(path.row), testView[static_cast<std::size_t>(path.row)]);

@@ -62,7 +62,8 @@ void UITableView::reloadData() {
   if (auto source = dataSource.lock()) {
     const std::int64_t sections = source->numberOfSectionsInTableView(*this);
     for (std::int64_t s = 0; s < sections; ++s) {
-      rowCounts_.push_back(std::max<std::int64_t>(0, source->tableView_numberOfRowsInSection(*this, s)));
+      const std::int64_t count = source->tableView_numberOfRowsInSection(*this, s);
+      rowCounts_.push_back(std::max<std::int64_t>(0, count));
     }
   }
   loadVisibleRows();
