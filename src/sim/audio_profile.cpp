@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "sim/profile_bounds.h"
 #include "sim/sim_error.h"
 
 namespace dvz {
@@ -24,7 +25,7 @@ std::string lowercase(std::string text) {
 
 void readInputs(ProfileObject& audio, AudioHardware& out) {
   std::vector<ProfileObject> inputs;
-  switch (audio.objectList("inputs", inputs)) {
+  switch (audio.objectList("inputs", inputs, kMostAudioInputs)) {
     case ProfileObject::ListKind::Absent: return;
     case ProfileObject::ListKind::Null: out.inputs.reset(); return;
     case ProfileObject::ListKind::Given: break;
@@ -35,7 +36,7 @@ void readInputs(ProfileObject& audio, AudioHardware& out) {
     input.readText("name", port.name);
     std::vector<std::string> names;
     if (input.has("dataSources")) {
-      input.readTexts("dataSources", names);
+      input.readTexts("dataSources", names, kMostDataSources);
       port.dataSources.emplace();
       for (const std::string& name : names) port.dataSources->push_back({name});
     }
@@ -49,7 +50,7 @@ void readInputs(ProfileObject& audio, AudioHardware& out) {
 void readOutputs(ProfileObject& audio, AudioHardware& out) {
   if (!audio.has("outputs")) return;
   std::vector<std::string> names;
-  audio.readTexts("outputs", names);
+  audio.readTexts("outputs", names, kMostAudioOutputs);
   out.outputs.clear();
   for (const std::string& name : names) {
     const auto& table = outputNames();

@@ -1,5 +1,7 @@
 #include "sim/device_profile.h"
 
+#include <algorithm>
+
 #include "sim/model_defaults.h"
 #include "sim/profile_object.h"
 #include "sim/profile_sections.h"
@@ -67,7 +69,20 @@ void readTopLevel(ProfileObject& top, DeviceProfile& profile) {
   top.finish();
 }
 
+// The JSON reader takes a NUL byte for the end of the text and would ignore all after it.
+void refuseNulByte(const std::string& text, const std::string& name) {
+  const auto nul = text.find('\0');
+  if (nul == std::string::npos) return;
+  const auto lineStart = text.rfind('\n', nul);
+  const auto line =
+      1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+  const auto column = nul - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+  throw SimError(name + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                 ": a NUL byte; a profile is JSON text");
+}
+
 DeviceProfile readProfile(const std::string& text, const std::string& name, DeviceProfile profile) {
+  refuseNulByte(text, name);
   nlohmann::json json;
   const nlohmann::json::parser_callback_t limitDepth =
       [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {

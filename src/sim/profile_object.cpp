@@ -72,11 +72,19 @@ bool ProfileObject::takeNull(const char* key) {
   return true;
 }
 
-bool ProfileObject::readObjects(const char* key,
+void ProfileObject::refuseLongList(const char* key, const nlohmann::json& list,
+                                   std::size_t most) const {
+  if (list.size() <= most) return;
+  throw SimError("'" + pathOf(key) + "' holds " + std::to_string(list.size()) +
+                 " entries; it may hold at most " + std::to_string(most));
+}
+
+bool ProfileObject::readObjects(const char* key, std::size_t most,
                                 const std::function<void(ProfileObject& element)>& read) {
   const auto* v = take(key);
   if (!v) return false;
   if (!v->is_array()) fail(key, "a list of objects in [ ]", *v);
+  refuseLongList(key, *v, most);
   for (std::size_t i = 0; i < v->size(); ++i) {
     ProfileObject element((*v)[i], pathOf(key) + "[" + std::to_string(i) + "]");
     read(element);
@@ -158,22 +166,26 @@ ProfileObject ProfileObject::object(const char* key) {
   return ProfileObject(v ? *v : emptyObject(), pathOf(key));
 }
 
-void ProfileObject::readTexts(const char* key, std::vector<std::string>& out) {
+void ProfileObject::readTexts(const char* key, std::vector<std::string>& out,
+                              std::size_t most) {
   const auto* v = take(key);
   if (!v) return;
   const bool texts = v->is_array() && std::all_of(v->begin(), v->end(), [](const auto& item) {
     return item.is_string();
   });
   if (!texts) fail(key, "a list of texts in double quotes", *v);
+  refuseLongList(key, *v, most);
   out = v->get<std::vector<std::string>>();
 }
 
 ProfileObject::ListKind ProfileObject::objectList(const char* key,
-                                                  std::vector<ProfileObject>& out) {
+                                                  std::vector<ProfileObject>& out,
+                                                  std::size_t most) {
   const auto* v = take(key);
   if (!v) return ListKind::Absent;
   if (v->is_null()) return ListKind::Null;
   if (!v->is_array()) fail(key, "a list of objects, or null", *v);
+  refuseLongList(key, *v, most);
   out.clear();
   for (std::size_t i = 0; i < v->size(); ++i) {
     out.emplace_back((*v)[i], pathOf(key) + "[" + std::to_string(i) + "]");

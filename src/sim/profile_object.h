@@ -58,14 +58,16 @@ class ProfileObject {
   bool readNull(const char* key);
   // A nested object; an absent key gives an empty one.
   ProfileObject object(const char* key);
+  // The lists below hold at most `most` entries; a longer one is refused with the key's path.
   // A list of texts.
-  void readTexts(const char* key, std::vector<std::string>& out);
+  void readTexts(const char* key, std::vector<std::string>& out, std::size_t most);
   // A list of objects, each named by its place ("audio.inputs[0]"), or null.
   enum class ListKind { Absent, Null, Given };
-  ListKind objectList(const char* key, std::vector<ProfileObject>& out);
+  ListKind objectList(const char* key, std::vector<ProfileObject>& out, std::size_t most);
   // A list of objects, each given to `read` as an object of its own ("cameras.devices[1].type")
   // and finished after it. False, and `read` never called, when the key is absent.
-  bool readObjects(const char* key, const std::function<void(ProfileObject& element)>& read);
+  bool readObjects(const char* key, std::size_t most,
+                   const std::function<void(ProfileObject& element)>& read);
   // Throws for the first key that was not read.
   void finish() const;
 
@@ -82,6 +84,7 @@ class ProfileObject {
     for (const auto& n : names) out.push_back(n.first);
     return out;
   }
+  void refuseLongList(const char* key, const nlohmann::json& list, std::size_t most) const;
   [[noreturn]] void fail(const char* key, const std::string& expected,
                          const nlohmann::json& got) const;
 

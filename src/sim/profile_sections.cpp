@@ -19,6 +19,7 @@
 #include "sim/camera_names.h"
 #include "sim/camera_profile.h"
 #include "sim/device_names.h"
+#include "sim/profile_bounds.h"
 #include "sim/sim_error.h"
 
 namespace dvz {
@@ -144,7 +145,7 @@ void readBluetooth(ProfileObject& bluetooth, SimulatedDevice& hardware, DeviceIn
                          {"denied", CBManagerAuthorization::Denied},
                          {"restricted", CBManagerAuthorization::Restricted},
                      });
-  bluetooth.readTexts("peripherals", radio.peripherals);
+  bluetooth.readTexts("peripherals", radio.peripherals, kMostPeripherals);
 }
 
 // Which sensor the device has follows its model; whether a finger or face is enrolled.

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace dvz {
 
-// Reads a whole file; SimError naming the file when it cannot be read.
+// No profile or script comes near this size.
+constexpr std::uintmax_t kLargestTextFile = 16 * 1024 * 1024;
+
+// Reads a whole regular file of at most kLargestTextFile bytes; SimError naming the file and why
+// when it cannot be opened or read, is not a regular file (a folder, a named pipe, a device) or is
+// larger. `what` names it in the message ("device profile", "script").
 std::string readTextFile(const std::string& path, const std::string& what);
 
 // A profile or script named without a folder may be one of ours: "ipad" or "ipad.json" finds

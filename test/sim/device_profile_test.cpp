@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,9 @@
 #include "platform/motion/altimeter_hardware.h"
 #include "platform/motion/motion_hardware.h"
 #include "platform/motion/sensor_recorder_hardware.h"
+#include "platform/radios/bluetooth_hardware.h"
 #include "platform/ui/screen_hardware.h"
+#include "sim/profile_bounds.h"
 #include "sim/sim_error.h"
 #include "sim_fixture.h"
 
@@ -560,6 +563,63 @@ TEST_F(DeviceProfileTest, AnyBadProfileEndsInOneShortMessage) {
   }
   for (const char* bad : {"", ".", "17.", ".5", "17..5", "1.2.3.4", "17.5a", "-1"}) {
     EXPECT_NE(errorOf(std::string("{\"systemVersion\": \"") + bad + "\"}"), "(no error)") << bad;
+  }
+}
+
+// Every list a profile holds has a bound far past any device: a list at its bound is read, one
+// entry more is refused with the key's path.
+TEST_F(DeviceProfileTest, EachListIsReadUpToItsBoundAndRefusedPastIt) {
+  const auto repeated = [](const std::string& entry, std::size_t count) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < count; ++i) list += (i == 0 ? "" : ", ") + entry;
+    return list + "]";
+  };
+  struct Case {
+    std::string path;
+    std::size_t most;
+    std::function<std::string(std::size_t)> profile;
+    std::function<std::size_t(const DeviceProfile&)> count;
+  };
+  const auto audio = [](const DeviceProfile& p) -> const AudioHardware& {
+    return p.hardware.get<AudioHardware>();
+  };
+  const Case cases[] = {
+      {"audio.inputs", kMostAudioInputs,
+       [&](std::size_t n) {
+         return R"({"audio": {"inputs": )" + repeated(R"({"name": "Mic"})", n) + "}}";
+       },
+       [&](const DeviceProfile& p) { return audio(p).inputs->size(); }},
+      {"audio.inputs[0].dataSources", kMostDataSources,
+       [&](std::size_t n) {
+         return R"({"audio": {"inputs": [{"name": "Mic", "dataSources": )" +
+                repeated(R"("Bottom")", n) + "}]}}";
+       },
+       [&](const DeviceProfile& p) { return audio(p).inputs->front().dataSources->size(); }},
+      {"audio.outputs", kMostAudioOutputs,
+       [&](std::size_t n) {
+         return R"({"audio": {"outputs": )" + repeated(R"("Speaker")", n) + "}}";
+       },
+       [&](const DeviceProfile& p) { return audio(p).outputs.size(); }},
+      {"cameras.devices", kMostCameras,
+       [&](std::size_t n) {
+         return R"({"cameras": {"devices": )" +
+                repeated(R"({"type": "wideAngle", "position": "back"})", n) + "}}";
+       },
+       [](const DeviceProfile& p) { return p.hardware.get<CaptureHardware>().cameras.size(); }},
+      {"bluetooth.peripherals", kMostPeripherals,
+       [&](std::size_t n) {
+         return R"({"bluetooth": {"peripherals": )" + repeated(R"("Beacon")", n) + "}}";
+       },
+       [](const DeviceProfile& p) {
+         return p.hardware.get<BluetoothHardware>().peripherals.size();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(c.count(parseProfile(c.profile(c.most), "p.json")), c.most);
+    EXPECT_EQ(errorOf(c.profile(c.most + 1)),
+              "p.json: '" + c.path + "' holds " + std::to_string(c.most + 1) +
+                  " entries; it may hold at most " + std::to_string(c.most));
   }
 }
 

@@ -2,12 +2,16 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "sim/device_profile.h"
 #include "sim/resource_files.h"
 #include "sim/sim_error.h"
 #include "sim_fixture.h"
@@ -152,6 +156,60 @@ TEST_F(SimulatorTest, ABadProfileOrScriptGetsOneMessageAndStatus2BeforeAnythingS
   std::filesystem::remove(badScript);
   std::filesystem::remove(badProfile);
   std::filesystem::remove(hugeNumber);
+}
+
+// Only a regular file of a sane size is read: a device, a named pipe, a folder or an endless file
+// is refused at once (a named pipe without a writer would block the start for ever), and a read
+// that fails says why.
+TEST_F(SimulatorTest, AProfileOrScriptThatIsNoRegularFileIsRefusedWithOneLineAndStatus2) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("dvz-special-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::string fifo = (folder / "pipe.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = (folder / "large.json").string();
+  { std::ofstream(large) << "{}"; }
+  fs::resize_file(large, kLargestTextFile + 1);
+  const std::string atTheBound = (folder / "bound.json").string();
+  { std::ofstream(atTheBound) << "{" << std::string(kLargestTextFile - 2, ' ') << "}"; }
+  const std::string nul = (folder / "nul.json").string();
+  { std::ofstream(nul, std::ios::binary) << std::string("{}\0{\"modle\": 1}", 16); }
+  fs::create_symlink("loop-b.json", folder / "loop-a.json");
+  fs::create_symlink("loop-a.json", folder / "loop-b.json");
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);  // the loop is named bare, as a name in the working folder
+
+  struct Case {
+    std::optional<std::string> device, script;
+    std::string message;
+  };
+  const std::string only = "; only a regular file is read)\n";
+  const Case cases[] = {
+      {"/dev/zero", {}, "/dev/zero: cannot read the device profile (it is a device" + only},
+      {{}, "/dev/urandom", "/dev/urandom: cannot read the script (it is a device" + only},
+      {fifo, {}, fifo + ": cannot read the device profile (it is a named pipe" + only},
+      {{}, fifo, fifo + ": cannot read the script (it is a named pipe" + only},
+      {folder.string(), {},
+       folder.string() + ": cannot read the device profile (it is a folder" + only},
+      {large, {}, large + ": cannot read the device profile (it is larger than 16 MiB)\n"},
+      {"/proc/self/mem", {}, "/proc/self/mem: cannot read the device profile (" +
+                                 std::string(std::strerror(EIO)) + ")\n"},
+      {"loop-a.json", {}, "loop-a.json: cannot open the device profile (" +
+                              std::string(std::strerror(ELOOP)) + ")\n"},
+      {nul, {}, nul + ":1:3: a NUL byte; a profile is JSON text\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    bool started = false;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runSimulator(Options{c.device, c.script, true, 2345}, [&] { started = true; }), 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+    EXPECT_FALSE(started);
+  }
+  // A file of exactly the largest size is read.
+  EXPECT_NO_THROW(loadProfile(atTheBound));
+  fs::current_path(before);
+  fs::remove_all(folder);
 }
 
 TEST_F(SimulatorTest, ABareNameFindsOurOwnProfilesAndScripts) {
