@@ -47,11 +47,14 @@ void AutomaticTestViewController::runInternalMemoryTest(long index) {
   std::shared_ptr<NSURL> probe;
   if (!documents.empty()) {
     probe = documents.front()->URLByAppendingPathComponent(kProbeFileName);
-    // A file left by an earlier run must not stand in for a write that fails now.
+    // A file left by an earlier run must not stand in for a write that fails now, even when it
+    // cannot be removed: a failed write is a failure whatever the file reads back.
     files.removeItemAtURL_error(*probe, nullptr);
-    writeToURL_atomically_encoding_error(kProbeText, *probe, false, StringEncoding::UTF8, nullptr);
+    const bool written = writeToURL_atomically_encoding_error(kProbeText, *probe, false,
+                                                              StringEncoding::UTF8, nullptr);
     const auto text =
-        stringWithContentsOfURL_encoding_error(*probe, StringEncoding::UTF8, nullptr);
+        written ? stringWithContentsOfURL_encoding_error(*probe, StringEncoding::UTF8, nullptr)
+                : std::nullopt;
     matches = text && *text == kProbeText;
   }
   reportVerdict(index, "Internal Memory", matches ? Verdict::Pass : Verdict::Fail);

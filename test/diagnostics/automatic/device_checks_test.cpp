@@ -74,6 +74,9 @@ const MemoryCase kMemoryCases[] = {
     {"a full disk behind a stale matching file", true, true, false, false, false, "some text",
      false, false},
     {"a file that cannot be removed", true, false, false, false, true, nullptr, true, true},
+    // What a failed write leaves reads back as written, but the write failed.
+    {"a full disk behind a stale matching file that cannot be removed", true, true, false, false,
+     true, "some text", false, true},
 };
 
 class InternalMemory : public DeviceCheck, public ::testing::WithParamInterface<MemoryCase> {
