@@ -360,8 +360,10 @@ class ViewController : public UIViewController,
       const std::vector<std::shared_ptr<AVCaptureConnection>>& connections,
       const NSErrorPtr& error) override;
   void showVideoStatusLabel();
+  // Plays `clip`, the movie this attempt recorded (none when its recording was refused).
   void playRecordedVideo(const std::shared_ptr<UIViewController>& playerPage,
-                         const std::shared_ptr<AVPlayer>& player);
+                         const std::shared_ptr<AVPlayer>& player,
+                         const std::shared_ptr<NSURL>& clip);
   void askVideoVerdict(const std::shared_ptr<AVPlayer>& player,
                        const std::shared_ptr<UIViewController>& playerPage,
                        const std::shared_ptr<UILabel>& titleLabel, const std::string& cameraWord,

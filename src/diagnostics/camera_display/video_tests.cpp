@@ -137,6 +137,9 @@ void ViewController::captureVideoWithSender(UIButton& sender) {
       printError(error);
   }
   video_output->startRecordingToOutputFileURL_recordingDelegate(outputURL, self());
+  // Only what this attempt records is played back: after a refused recording the file there, if
+  // any, is an earlier clip (one that could not be removed).
+  const std::shared_ptr<NSURL> clip = video_output->isRecording() ? outputURL : nullptr;
   showVideoStatusLabel();
   Countlabelinfo->setText("Recording...");
 
@@ -150,8 +153,8 @@ void ViewController::captureVideoWithSender(UIButton& sender) {
   playerPage->view()->addSubview(titleLabel);
   playerPage->view()->bringSubviewToFront(titleLabel);
 
-  afterInAttempt(kPlaybackAt, [playerPage, player](ViewController& runner) {
-    runner.playRecordedVideo(playerPage, player);
+  afterInAttempt(kPlaybackAt, [playerPage, player, clip](ViewController& runner) {
+    runner.playRecordedVideo(playerPage, player, clip);
   });
   const std::string word = test.cameraWord;
   const std::string name = test.name;
@@ -179,7 +182,8 @@ void ViewController::showVideoStatusLabel() {
 }
 
 void ViewController::playRecordedVideo(const std::shared_ptr<UIViewController>& playerPage,
-                                       const std::shared_ptr<AVPlayer>& player) {
+                                       const std::shared_ptr<AVPlayer>& player,
+                                       const std::shared_ptr<NSURL>& clip) {
   counter = 0;
   Countlabelinfo->setText("");
   Countlabelinfo->frame = CGRectMake((screenWidth() - 125) / 2, 52, 125, 30);
@@ -200,7 +204,8 @@ void ViewController::playRecordedVideo(const std::shared_ptr<UIViewController>& 
   playerView->layer().insertSublayer_atIndex(playerLayer, 0);
   playerView->layoutIfNeeded();
 
-  playerItem = AVPlayerItem::playerItemWithURL(outputURL);
+  // Without a clip of this attempt the item cannot be played, as when saving the clip failed.
+  playerItem = AVPlayerItem::playerItemWithURL(clip);
   player->replaceCurrentItemWithPlayerItem(playerItem);
   player->play();
 

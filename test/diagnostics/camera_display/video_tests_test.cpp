@@ -11,6 +11,7 @@
 #include "platform/capture/movie_file_output.h"
 #include "platform/device/simulated_device.h"
 #include "platform/foundation/console.h"
+#include "platform/foundation/disk_hardware.h"
 #include "platform/foundation/file_manager.h"
 #include "platform/media/audio_hardware.h"
 #include "platform/media/player.h"
@@ -283,6 +284,36 @@ TEST_F(VideoCameraTest, AClipLeftBehindIsReplacedByTheNewRecording) {
   EXPECT_EQ(runner->playerItem->status(), AVPlayerItemStatus::ReadyToPlay);
   EXPECT_EQ(runner->playerItem->frameCount(), 5 * kMovieFramesPerSecond);
   EXPECT_FALSE(Console::contains("Cannot Record: a file already exists at " + clipPath()));
+}
+
+// A clip that cannot be removed makes the next recording fail; what is then played is not the
+// earlier clip but nothing, as when saving fails, and the operator still gives the verdict.
+TEST_F(VideoCameraTest, AClipLeftFromAnEarlierTestIsNeverPlayedAsThisOne) {
+  simulatedHardware<DiskHardware>().removeFails = true;
+  ASSERT_TRUE(startManual("M_Camera Front Video#M_Camera Rear Video#G_Overall Grading#"));
+  op("tap \"Start\"");
+  advance(10500);
+  op("tap \"Yes\"");
+  ASSERT_TRUE(fileExists(clipPath())) << "the front camera's clip stays";
+  const auto& played = simulatedHardware<PlayerHardware>().playbacks;
+  ASSERT_EQ(played.size(), 1u);
+
+  ASSERT_EQ(title(), "Camera (Rear Video)");
+  Console::clear();
+  op("tap \"Start\"");
+  advance(1);
+  EXPECT_TRUE(Console::contains("Cannot Record: a file already exists at " + clipPath()));
+  advance(4999);
+  ASSERT_NE(runner->playerItem, nullptr);
+  EXPECT_EQ(runner->playerItem->status(), AVPlayerItemStatus::Failed);
+  EXPECT_EQ(played.size(), 1u) << "nothing more was played";
+  EXPECT_FALSE(screenShows("playing")) << screen();
+  advance(5500);
+  ASSERT_NE(frontAlert(), nullptr);
+  EXPECT_EQ(frontAlert()->message, "Is rear camera video working?");
+  messages();
+  op("tap \"Yes\"");
+  EXPECT_EQ(messages(), std::vector<std::string>{msg("Camera Rear Video", "pass")});
 }
 
 // A missing camera fails the test once, from a step after its start, and the next test's page
