@@ -88,5 +88,24 @@ TEST(HostLinkExecutable, APortInUseIsOneClearLineOnTheOperatorConsoleAndTheRunGo
   ::close(other);
 }
 
+// Each activation asks the application's listener to listen again; while the port is its own
+// the operator hears nothing of it, and a station still connects afterwards.
+TEST(HostLinkExecutable, ActivationsWithoutAStationSayNothingOfTheApplicationsOwnPort) {
+  DeviceProcess device;
+  const int port = DeviceProcess::freePort();
+  ASSERT_TRUE(device.start({"--virtual-time", "--port", std::to_string(port), "--script",
+                            device.tempFile("wait \"Start Devizevivod\" 10000\n"
+                                            "interrupt 100\ninterrupt 100\n"
+                                            "background\nforeground\n")}));
+  ASSERT_TRUE(device.waitForStdoutLine("applicationWillEnterForeground", milliseconds(10'000)))
+      << device.stderrText();
+  Station station;
+  ASSERT_TRUE(station.connect(port, milliseconds(2000)));
+  EXPECT_TRUE(station.readFrame(milliseconds(2000)));
+  EXPECT_EQ(device.stderrText().find("cannot listen"), std::string::npos) << device.stderrText();
+  device.typeLine("quit");
+  EXPECT_EQ(device.wait(milliseconds(10'000)), 0) << device.stderrText();
+}
+
 }  // namespace
 }  // namespace dvz

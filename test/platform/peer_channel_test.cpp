@@ -1,15 +1,19 @@
 #include "platform/peer/peer_channel.h"
 
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/archive/keyed_archive.h"
+#include "platform/foundation/system_messages.h"
 #include "platform/peer/frame_reader.h"
 #include "platform/peer/frame_writer.h"
 #include "support/station.h"
@@ -561,6 +565,70 @@ TEST_F(PeerChannelTest, FailedListenReportsToItsCallbackOnly) {
     EXPECT_TRUE(delegate_->ends.empty());
   }
   EXPECT_TRUE(listener_->isListening());
+}
+
+// The operator hears of a port that another program holds, never of one that this process
+// already listens on (its listener still serves stations); the attempt is made in both cases.
+TEST_F(PeerChannelTest, OnlyAPortHeldByAnotherProgramIsToldToTheOperator) {
+  std::vector<std::string> told;
+  setSystemMessageSink([&](const std::string& line) { told.push_back(line); });
+  const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(other, 1), 0);
+  ASSERT_EQ(::getsockname(other, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int otherPort = ntohs(address.sin_port);
+
+  struct Case {
+    const char* name;
+    int port;
+    bool told;
+  };
+  const Case cases[] = {
+      {"this process's own listener", port_, false},
+      {"another program's", otherPort, true},
+      {"this process's own listener again", port_, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    told.clear();
+    auto channel = PeerChannel::create(delegate_);
+    Completions done;
+    channel->listen("127.0.0.1", c.port, done.add());
+    queue_.runUntilIdle();
+    ASSERT_EQ(done.results.size(), 1u);
+    ASSERT_TRUE(done.results[0].has_value());
+    EXPECT_EQ(done.results[0]->code, EADDRINUSE);
+    if (c.told) {
+      EXPECT_EQ(told, std::vector<std::string>{"cannot listen on 127.0.0.1:" +
+                                               std::to_string(c.port) +
+                                               ": the port is in use (bind: " +
+                                               std::strerror(EADDRINUSE) +
+                                               "); no station can connect"});
+    } else {
+      EXPECT_TRUE(told.empty()) << told.front();
+    }
+  }
+  // Once this process's listener has ended, a program holding the port is told again.
+  ::close(other);
+  listener_->cancel();
+  queue_.runUntilIdle();
+  const int again = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  address.sin_port = htons(static_cast<std::uint16_t>(port_));
+  const int on = 1;
+  ::setsockopt(again, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  ASSERT_EQ(::bind(again, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(again, 1), 0);
+  told.clear();
+  auto channel = PeerChannel::create(delegate_);
+  channel->listen("127.0.0.1", port_, nullptr);
+  queue_.runUntilIdle();
+  EXPECT_EQ(told.size(), 1u);
+  ::close(again);
+  setSystemMessageSink(nullptr);
 }
 
 TEST_F(PeerChannelTest, ConnectionsAreClosedWhenTheDelegateHasGone) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <set>
 
 #include "platform/foundation/system_messages.h"
 
@@ -27,10 +28,36 @@ std::shared_ptr<PeerChannel> PeerChannel::create(std::weak_ptr<PeerChannelDelega
 PeerChannel::PeerChannel(std::weak_ptr<PeerChannelDelegate> delegate)
     : delegate_(std::move(delegate)), queue_(&MainQueue::main()) {}
 
+namespace {
+
+// The sockets this process listens on, so that a listener can tell a port held by another program
+// from one that this process already serves.
+std::set<int>& ownListeningSockets() {
+  static auto& sockets = *new std::set<int>;
+  return sockets;
+}
+
+bool listenedOnHere(const sockaddr_in& wanted) {
+  for (int fd : ownListeningSockets()) {
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length) == 0 &&
+        bound.sin_family == AF_INET && bound.sin_port == wanted.sin_port &&
+        bound.sin_addr.s_addr == wanted.sin_addr.s_addr) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 // Only reached once the watch is gone (channel ended, or the queue itself is being torn down), so
 // the queue is not touched here.
 PeerChannel::~PeerChannel() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  ownListeningSockets().erase(fd_);
+  ::close(fd_);
 }
 
 void PeerChannel::post(std::function<void()> task) { queue_->async(std::move(task)); }
@@ -52,9 +79,13 @@ std::string cannotListen(const std::string& ipv4, int port, const PeerError& err
 }  // namespace
 
 void PeerChannel::listen(const std::string& ipv4, int port, Callback callback) {
-  auto report = [this, &callback, &ipv4, port](std::optional<PeerError> error) {
-    // A channel that is in use already is the caller's mistake, not the device's.
-    if (error && state_ == State::Idle) postSystemMessage(cannotListen(ipv4, port, *error));
+  bool heldHere = false;
+  auto report = [this, &callback, &ipv4, port, &heldHere](std::optional<PeerError> error) {
+    // A channel that is in use already is the caller's mistake, not the device's; a port that
+    // this process listens on already still serves its stations.
+    if (error && state_ == State::Idle && !heldHere) {
+      postSystemMessage(cannotListen(ipv4, port, *error));
+    }
     post([callback = std::move(callback), error] {
       if (callback) callback(error);
     });
@@ -85,9 +116,11 @@ void PeerChannel::listen(const std::string& ipv4, int port, Callback callback) {
   if (failed != nullptr) {
     const int err = errno;
     ::close(fd);
+    heldHere = err == EADDRINUSE && listenedOnHere(address);
     return report(PeerError::posix(err, failed));
   }
   fd_ = fd;
+  ownListeningSockets().insert(fd);
   state_ = State::Listening;
   peerLink_ = queue_->openPeerLink(MainQueue::PeerLinkKind::Listener);
   watch(kReadEvents);
@@ -263,6 +296,7 @@ void PeerChannel::end(std::optional<PeerError> error) {
   watch_ = 0;
   queue_->closePeerLink(peerLink_);
   peerLink_ = 0;
+  ownListeningSockets().erase(fd_);
   ::close(fd_);
   fd_ = -1;
   readBuffer_ = {};
