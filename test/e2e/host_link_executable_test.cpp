@@ -1,8 +1,6 @@
 // The real executable on real time, reached by a station over TCP.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -64,15 +62,9 @@ TEST(HostLinkExecutable, StationIsGreetedOnceWithAKeyedArchiveAndLaterStationsHe
 // Another program holds the port: the operator is told in one line, and the application runs on
 // as if it had not tried (it reports nothing itself).
 TEST(HostLinkExecutable, APortInUseIsOneClearLineOnTheOperatorConsoleAndTheRunGoesOn) {
-  const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(other, 1), 0);
-  ASSERT_EQ(::getsockname(other, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const std::string port = std::to_string(ntohs(address.sin_port));
+  const PortHolder other;
+  ASSERT_GT(other.port(), 0);
+  const std::string port = std::to_string(other.port());
 
   DeviceProcess device;
   ASSERT_TRUE(device.start({"--virtual-time", "--port", port, "--script",
@@ -85,7 +77,6 @@ TEST(HostLinkExecutable, APortInUseIsOneClearLineOnTheOperatorConsoleAndTheRunGo
   ASSERT_NE(console.find(line), std::string::npos) << console;
   EXPECT_EQ(console.find(line, console.find(line) + 1), std::string::npos) << "one line";
   EXPECT_EQ(device.stdoutText().find("listen"), std::string::npos) << device.stdoutText();
-  ::close(other);
 }
 
 // Each activation asks the application's listener to listen again; while the port is its own

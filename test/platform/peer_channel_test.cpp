@@ -1,8 +1,6 @@
 #include "platform/peer/peer_channel.h"
 
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -572,15 +570,9 @@ TEST_F(PeerChannelTest, FailedListenReportsToItsCallbackOnly) {
 TEST_F(PeerChannelTest, OnlyAPortHeldByAnotherProgramIsToldToTheOperator) {
   std::vector<std::string> told;
   setSystemMessageSink([&](const std::string& line) { told.push_back(line); });
-  const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(other, 1), 0);
-  ASSERT_EQ(::getsockname(other, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  const int otherPort = ntohs(address.sin_port);
+  auto other = std::make_unique<PortHolder>();
+  const int otherPort = other->port();
+  ASSERT_GT(otherPort, 0);
 
   struct Case {
     const char* name;
@@ -613,21 +605,16 @@ TEST_F(PeerChannelTest, OnlyAPortHeldByAnotherProgramIsToldToTheOperator) {
     }
   }
   // Once this process's listener has ended, a program holding the port is told again.
-  ::close(other);
+  other.reset();
   listener_->cancel();
   queue_.runUntilIdle();
-  const int again = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  address.sin_port = htons(static_cast<std::uint16_t>(port_));
-  const int on = 1;
-  ::setsockopt(again, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  ASSERT_EQ(::bind(again, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(again, 1), 0);
+  const PortHolder again(port_);
+  ASSERT_EQ(again.port(), port_);
   told.clear();
   auto channel = PeerChannel::create(delegate_);
   channel->listen("127.0.0.1", port_, nullptr);
   queue_.runUntilIdle();
   EXPECT_EQ(told.size(), 1u);
-  ::close(again);
   setSystemMessageSink(nullptr);
 }
 

@@ -85,4 +85,19 @@ class Station {
 // A port on 127.0.0.1 that was free a moment ago: one for the device to listen on.
 int freeLoopbackPort();
 
+// Another program's listener on 127.0.0.1: a socket that listens on `port` (0: any free one)
+// while the object lives. port() is -1 when it could not listen.
+class PortHolder {
+ public:
+  explicit PortHolder(int port = 0);
+  ~PortHolder();
+  PortHolder(const PortHolder&) = delete;
+  PortHolder& operator=(const PortHolder&) = delete;
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = -1;
+};
+
 }  // namespace dvz
