@@ -77,7 +77,9 @@ bool readKeyByKey(int fd) {
   gKeyByKeyFd = fd;
   static const bool once = [] {
     std::atexit(restoreTerminal);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) {
+    // Ctrl-C, SIGTERM and SIGHUP end the run as `quit` does (StopSignals), which gives the
+    // terminal back on the way; these end the process at once.
+    for (int signal : {SIGQUIT, SIGABRT, SIGSEGV}) {
       std::signal(signal, restoreTerminalAndDie);
     }
     return true;

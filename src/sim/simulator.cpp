@@ -10,6 +10,7 @@
 #include "sim/device_profile.h"
 #include "sim/resource_files.h"
 #include "sim/sim_error.h"
+#include "sim/stop_signals.h"
 
 namespace dvz {
 namespace {
@@ -40,9 +41,12 @@ Simulator::Simulator(SimulatorSetup setup)
 
 void Simulator::commandFailed(const OperatorCommand& command, const std::string& why) {
   console_.say(command.source.where() + ": " + shortQuote(command.text, 80) + ": " + why);
-  if (!inScript_) return;
+  if (inScript_) end(1);
+}
+
+void Simulator::end(int status) {
   runner_.clear();
-  status_ = 1;
+  if (!status_) status_ = status;
   MainQueue::main().quit();
 }
 
@@ -122,6 +126,7 @@ int runSimulator(const Options& options, const std::function<void()>& startAppli
     setup.columns = size.ws_col;
   }
   Simulator simulator(std::move(setup));
+  const StopSignals signals([&simulator](int signal) { simulator.end(statusForSignal(signal)); });
   return simulator.run(startApplication);
 }
 

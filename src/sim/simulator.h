@@ -35,6 +35,8 @@ class Simulator {
   // `startApplication` launches it (UIApplication::launch with the delegate) and returns; it does
   // not run the loop.
   int run(const std::function<void()>& startApplication);
+  // Ends the run that is under way with `status`, as a failed script command ends it.
+  void end(int status);
 
  private:
   void commandFailed(const OperatorCommand& command, const std::string& why);
@@ -56,7 +58,8 @@ WorldPatience stationPatience();
 // The executable's simulator: reads the profile and the script (a fault in either: its message
 // on stderr and status 2, before anything starts), installs a main queue on the real or the
 // virtual clock and a simulated device, applies the profile to it, and runs a Simulator on stdin
-// and stderr.
+// and stderr. Ctrl-C, SIGTERM and SIGHUP end the run as `quit` does, with status 128 + the signal's
+// number.
 int runSimulator(const Options& options, const std::function<void()>& startApplication);
 
 // All of the above from main()'s arguments: --help prints the usage (status 0), a bad command

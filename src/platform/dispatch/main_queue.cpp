@@ -81,6 +81,7 @@ MainQueue::~MainQueue() {
     tasks_.clear();
     index_.clear();
     watches_.clear();
+    runningWatches_ = 0;
   }
   if (gInstalled == this) gInstalled = nullptr;
 }
@@ -182,6 +183,14 @@ void MainQueue::invalidateTimer(TaskId id) { cancel(id); }
 TaskId MainQueue::watchFd(int fd, short events, std::function<void(short)> handler) {
   const TaskId id = nextId_++;
   watches_[id] = Watch{fd, events, std::make_shared<std::function<void(short)>>(std::move(handler))};
+  ++runningWatches_;
+  return id;
+}
+
+TaskId MainQueue::watchFdWhileRunning(int fd, short events, std::function<void(short)> handler) {
+  const TaskId id = nextId_++;
+  watches_[id] =
+      Watch{fd, events, std::make_shared<std::function<void(short)>>(std::move(handler)), false};
   return id;
 }
 
@@ -190,7 +199,12 @@ void MainQueue::setWatchEvents(TaskId watch, short events) {
   if (it != watches_.end()) it->second.events = events;
 }
 
-void MainQueue::unwatch(TaskId watch) { watches_.erase(watch); }
+void MainQueue::unwatch(TaskId watch) {
+  auto it = watches_.find(watch);
+  if (it == watches_.end()) return;
+  if (it->second.keepsRunning) --runningWatches_;
+  watches_.erase(it);
+}
 
 bool MainQueue::nextDue(TimePoint* when) const {
   if (tasks_.empty()) return false;

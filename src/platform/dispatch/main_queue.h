@@ -63,6 +63,9 @@ class MainQueue final : private QueueWaiter {
   // poll() events on a descriptor; the handler gets the returned events. Watches live until
   // unwatched; a handler may unwatch itself or others.
   TaskId watchFd(int fd, short events, std::function<void(short revents)> handler);
+  // The same for a descriptor that matters only while something else can happen (a pipe that
+  // tells of a signal): on its own it does not keep run() going.
+  TaskId watchFdWhileRunning(int fd, short events, std::function<void(short revents)> handler);
   void setWatchEvents(TaskId watch, short events);
   void unwatch(TaskId watch);
 
@@ -122,6 +125,7 @@ class MainQueue final : private QueueWaiter {
     int fd;
     short events;
     std::shared_ptr<std::function<void(short)>> handler;
+    bool keepsRunning = true;
   };
 
   struct PeerLink {
@@ -149,7 +153,7 @@ class MainQueue final : private QueueWaiter {
 
   // QueueWaiter: what the clock may use while it lets time pass.
   void waitForEvents(std::optional<WallClock::duration> timeout) override;
-  bool watchesDescriptors() const override { return !watches_.empty(); }
+  bool watchesDescriptors() const override { return runningWatches_ > 0; }
   std::optional<WallTime> worldBusyUntil(const WorldPatience& patience) const override;
 
   std::unique_ptr<Clock> clock_;
@@ -158,6 +162,7 @@ class MainQueue final : private QueueWaiter {
   std::map<std::pair<TimePoint, TaskId>, Entry> tasks_;
   std::unordered_map<TaskId, TimePoint> index_;  // each pending task's due time
   std::map<TaskId, Watch> watches_;
+  std::size_t runningWatches_ = 0;  // the watches that keep run() going
   std::map<TaskId, std::shared_ptr<Task>> idleObservers_;
   std::map<TaskId, PeerLink> peerLinks_;
   const WallTime started_ = WallClock::now();

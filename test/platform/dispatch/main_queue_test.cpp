@@ -182,6 +182,43 @@ TEST(MainQueueWorld, AListenerWithoutAConnectionHoldsTimeForABoundedStretch) {
   MainQueue::install(nullptr);
 }
 
+// A descriptor watched only while the run goes on is still heard, but does not by itself keep
+// the run going: on either clock the run ends once nothing else can happen.
+TEST(MainQueueWorld, AWatchWhileRunningIsHeardButKeepsNoRunGoing) {
+  for (const bool virtualTime : {true, false}) {
+    SCOPED_TRACE(virtualTime ? "virtual clock" : "real clock");
+    std::unique_ptr<Clock> clock;
+    if (virtualTime) {
+      clock = std::make_unique<VirtualClock>();
+    } else {
+      clock = std::make_unique<RealClock>();
+    }
+    MainQueue queue(std::move(clock));
+    MainQueue::install(&queue);
+    int quiet[2], busy[2];
+    ASSERT_EQ(::pipe(quiet), 0);
+    ASSERT_EQ(::pipe(busy), 0);
+    std::string heard;
+    queue.watchFdWhileRunning(quiet[0], POLLIN, [&](short) {
+      char c = 0;
+      if (::read(quiet[0], &c, 1) == 1) heard += c;
+    });
+    // Another watch keeps the run going until it is dropped; the quiet one is heard meanwhile.
+    const TaskId keeps = queue.watchFd(busy[0], POLLIN, [](short) {});
+    queue.after(milliseconds(20), [&] { ASSERT_EQ(::write(quiet[1], "q", 1), 1); });
+    queue.after(milliseconds(40), [&] {
+      EXPECT_EQ(heard, "q");
+      queue.unwatch(keeps);
+    });
+    const auto start = WallClock::now();
+    queue.run();
+    EXPECT_EQ(heard, "q");
+    EXPECT_LT(WallClock::now() - start, seconds(5)) << "the run ended by itself";
+    for (int fd : {quiet[0], quiet[1], busy[0], busy[1]}) ::close(fd);
+    MainQueue::install(nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace dvz
 
