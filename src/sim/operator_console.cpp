@@ -77,8 +77,8 @@ bool readKeyByKey(int fd) {
   gKeyByKeyFd = fd;
   static const bool once = [] {
     std::atexit(restoreTerminal);
-    // Ctrl-C, SIGTERM and SIGHUP end the run as `quit` does (StopSignals), which gives the
-    // terminal back on the way; these end the process at once.
+    // Ctrl-C, SIGTERM and SIGHUP end the run through its normal way out (StopSignals), which
+    // gives the terminal back on the way; these end the process at once.
     for (int signal : {SIGQUIT, SIGABRT, SIGSEGV}) {
       std::signal(signal, restoreTerminalAndDie);
     }

@@ -58,8 +58,8 @@ WorldPatience stationPatience();
 // The executable's simulator: reads the profile and the script (a fault in either: its message
 // on stderr and status 2, before anything starts), installs a main queue on the real or the
 // virtual clock and a simulated device, applies the profile to it, and runs a Simulator on stdin
-// and stderr. Ctrl-C, SIGTERM and SIGHUP end the run as `quit` does, with status 128 + the signal's
-// number.
+// and stderr. Ctrl-C, SIGTERM and SIGHUP end the run where it stands (the application hears
+// nothing of it), with status 128 + the signal's number.
 int runSimulator(const Options& options, const std::function<void()>& startApplication);
 
 // All of the above from main()'s arguments: --help prints the usage (status 0), a bad command

@@ -8,10 +8,10 @@
 namespace dvz {
 
 // Ctrl-C (SIGINT), SIGTERM and SIGHUP, taken from the process while the object lives and handed
-// to `onSignal` as a task of the main queue, so that the run ends as `quit` ends it and what it
-// leaves behind (the simulated disk, the terminal's settings) is cleaned up. The handler itself
-// only writes the signal's number to a pipe that the queue watches; the pipe does not by itself
-// keep the queue running. The signals have what they had before once the object is gone.
+// to `onSignal` as a task of the main queue, so that the run ends through its normal way out and
+// what it leaves behind (the simulated disk, the terminal's settings) is cleaned up. The handler
+// itself only writes the signal's number to a pipe that the queue watches; the pipe does not by
+// itself keep the queue running. The signals have what they had before once the object is gone.
 class StopSignals {
  public:
   explicit StopSignals(std::function<void(int signal)> onSignal);
