@@ -55,6 +55,10 @@ class ManualTestFixture : public AppTest {
   std::vector<std::string> messages();
   // The operator's screen as text (what `wait` looks at).
   std::string screen() const;
+  // Whether the screen shows the animation of a GIF asset ("(animated image name)").
+  bool showsAnimation(const std::string& name) const {
+    return screen().find("(animated image " + name + ")") != std::string::npos;
+  }
 
   std::shared_ptr<ViewController> runner;
   std::unique_ptr<Station> station;

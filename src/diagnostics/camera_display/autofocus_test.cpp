@@ -1,5 +1,6 @@
 // Camera Autofocus: the back camera's preview reads QR codes for 9 s; a code read in that window
 // passes the test a second after it ends, none gives the fail image and "Do you want to retry?".
+#include "core/loading_animation.h"
 #include "core/screen_constants.h"
 #include "core/test_list.h"
 #include "core/view_controller.h"
@@ -84,7 +85,7 @@ void ViewController::startCameraAutofocusTest() {
   AutofocusDetect = false;
 
   previewView->frame = CGRectMake(0, 0, screenWidth(), screenHeight() - bottomInset(*this));
-  AutofocusGIF->image = UIImage::gifImageWithName("loading");
+  AutofocusGIF->image = loadingAnimation();
   AutofocusGIF->frame = CGRectMake((screenWidth() - 150) / 2, (screenHeight() - 150) / 2, 150, 150);
   presentViewController(ManualViewController, true);
   const auto page = ManualViewController->view();

@@ -1,5 +1,6 @@
 #include "diagnostics/camera_display/camera_display_tests.h"
 
+#include "core/loading_animation.h"
 #include "core/manual_test_registry.h"
 #include "core/view_controller.h"
 #include "diagnostics/camera_display/pinch_zoom_view.h"
@@ -37,7 +38,7 @@ void registerCameraDisplayTests() {
     UIImage::registerAssetName(image);
   }
   // The animation Autofocus shows once it has read a code.
-  UIImage::registerGifAssetName("loading", 8, 0.8);
+  registerLoadingAnimation();
 }
 
 }  // namespace dvz

@@ -4,6 +4,7 @@
 // on and an alert offers the settings or a Skip, and the test waits for the radio.
 #include <string>
 
+#include "core/loading_animation.h"
 #include "core/page_titles.h"
 #include "core/screen_constants.h"
 #include "core/test_list.h"
@@ -96,7 +97,7 @@ void ViewController::setupBluetoothManager() {
 }
 
 void ViewController::showBluetoothWaitAnimation(const std::shared_ptr<UIImageView>& icon) {
-  icon->image = UIImage::imageNamed("loading");
+  icon->image = loadingAnimation();
 }
 
 void ViewController::checkBluetoothAfterWait(const std::shared_ptr<UIImageView>& icon) {
@@ -136,9 +137,7 @@ void ViewController::centralManagerDidUpdateState(CBCentralManager& central) {
   // The scan: one per start, whichever report or return gets here first.
   dismissBluetoothPowerAlert();
   discriptionLabel->setText(kScanning);
-  auto loading = std::make_shared<UIImageView>(
-      CGRectMake((screenWidth() - 150) / 2, (screenHeight() - 150) / 2, 150, 150));
-  loading->image = UIImage::imageNamed("loading");
+  auto loading = makeLoadingView();
   ManualViewController->view()->addSubview(loading);
   central.scanForPeripheralsWithServices(std::nullopt);
   bluetoothDone = false;

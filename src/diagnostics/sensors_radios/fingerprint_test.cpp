@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/loading_animation.h"
 #include "core/page_titles.h"
 #include "core/screen_constants.h"
 #include "core/test_list.h"
@@ -138,9 +139,7 @@ void ViewController::startFingerprintSensorTest() {
   }
   titlelabelTest->setText(kind->title);
   discriptionLabel->setText(kind->checking);
-  auto loading = std::make_shared<UIImageView>(
-      CGRectMake((screenWidth() - 150) / 2, (screenHeight() - 150) / 2, 150, 150));
-  loading->image = UIImage::imageNamed("loading");
+  auto loading = makeLoadingView();
   ManualViewController->view()->addSubview(loading);
   const bool touch = kind == &touchID();
   afterInAttempt(milliseconds(1500), [loading, touch](ViewController& runner) {

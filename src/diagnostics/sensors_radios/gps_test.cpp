@@ -4,6 +4,7 @@
 // picture for 2 s before the next test.
 #include <string>
 
+#include "core/loading_animation.h"
 #include "core/page_titles.h"
 #include "core/screen_constants.h"
 #include "core/test_list.h"
@@ -19,7 +20,6 @@ namespace {
 
 const std::string kGPS = "GPS";
 constexpr double kStatusSize = 100;
-constexpr double kLoadingSize = 150;
 
 std::shared_ptr<UIImageView> centredImageView(UIView& page, double size, const std::string& image) {
   auto view = std::make_shared<UIImageView>(CGRectMake((screenWidth() - size) / 2,
@@ -112,7 +112,9 @@ void ViewController::checkGPSLocation() {
 }
 
 std::shared_ptr<UIView> ViewController::addGPSLoadingView() {
-  return centredImageView(*ManualViewController->view(), kLoadingSize, "loading");
+  auto loading = makeLoadingView();
+  ManualViewController->view()->addSubview(loading);
+  return loading;
 }
 
 void ViewController::passGPSTest(const std::shared_ptr<UIView>& loadingView) {

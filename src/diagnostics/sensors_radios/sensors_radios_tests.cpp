@@ -1,5 +1,6 @@
 #include "diagnostics/sensors_radios/sensors_radios_tests.h"
 
+#include "core/loading_animation.h"
 #include "core/manual_test_registry.h"
 #include "core/view_controller.h"
 #include "diagnostics/sensors_radios/battery_drain_vc.h"
@@ -32,7 +33,7 @@ void registerSensorsRadiosTests() {
         "fingerprint_fail", "face_id_pass", "face_id_fail", "Live_call"}) {
     UIImage::registerAssetName(image);
   }
-  UIImage::registerAssetName("loading", {150, 150});
+  registerLoadingAnimation();
 }
 
 }  // namespace dvz

@@ -4,6 +4,7 @@
 #include <any>
 #include <string>
 
+#include "core/loading_animation.h"
 #include "core/page_titles.h"
 #include "core/screen_constants.h"
 #include "core/test_list.h"
@@ -45,9 +46,7 @@ void ViewController::startWiFiTest() {
 
 void ViewController::showWiFiLoading(const std::shared_ptr<UIButton>& icon) {
   icon->hidden = true;
-  auto loading = std::make_shared<UIImageView>(
-      CGRectMake((screenWidth() - 150) / 2, (screenHeight() - 150) / 2, 150, 150));
-  loading->image = UIImage::imageNamed("loading");
+  auto loading = makeLoadingView();
   ManualViewController->view()->addSubview(loading);
   afterInAttempt(seconds(1), [loading](ViewController& runner) {
     loading->hidden = true;

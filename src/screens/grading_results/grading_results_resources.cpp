@@ -1,5 +1,6 @@
 #include "screens/grading_results/grading_results_resources.h"
 
+#include "core/loading_animation.h"
 #include "platform/ui/image.h"
 #include "screens/grading_results/empty_view.h"
 #include "screens/grading_results/grading_vc.h"
@@ -14,7 +15,7 @@ void registerGradingResultsResources() {
   registerResultScene();
   registerResultTableViewCellNib();
   registerEmptyViewNib();
-  UIImage::registerAssetName("loading", {150, 150});
+  registerLoadingAnimation();
   UIImage::registerAssetName(kEmptyViewImage);
   for (const std::string& name : resultIconNames()) UIImage::registerAssetName(name);
 }

@@ -1,5 +1,6 @@
 #include "screens/grading_results/grading_vc.h"
 
+#include "core/loading_animation.h"
 #include "core/caption_label.h"
 #include "core/device_model.h"
 #include "core/screen_constants.h"
@@ -102,8 +103,7 @@ void GradingVC::buttonActionSubmitWithSender(UIButton& sender) {
     presentViewController(alert, true);
     return;
   }
-  auto loading = std::make_shared<UIImageView>(UIImage::imageNamed("loading"));
-  loading->frame = CGRectMake((screenWidth() - 150) / 2, (screenHeight() - 150) / 2, 150, 150);
+  auto loading = makeLoadingView();
   loading->alpha = 0.75;
   view()->addSubview(loading);
   sender.enabled = false;

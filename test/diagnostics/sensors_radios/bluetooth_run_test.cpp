@@ -79,11 +79,11 @@ TEST_P(BluetoothStateTest, TheReportedStateDecides) {
   EXPECT_EQ(radio().scansStarted, c.scans);
   const bool scanned = c.scans > 0;
   if (scanned) {
-    EXPECT_TRUE(showsPicture("loading"));
+    EXPECT_TRUE(showsAnimation("loading"));
     at(decided + 3005);
     EXPECT_THAT(records(), IsEmpty());
     at(decided + 3006);
-    EXPECT_FALSE(showsPicture("loading"));
+    EXPECT_FALSE(showsAnimation("loading"));
   }
   EXPECT_EQ(description(), c.description);
   EXPECT_TRUE(showsPicture(c.picture));
@@ -234,13 +234,13 @@ TEST_F(BluetoothTest, OlderSystemsLookAfterThreeSeconds) {
   at(kSetUpMs + 999);
   EXPECT_TRUE(showsPicture("Bluetooth_120"));
   at(kSetUpMs + 1000);
-  EXPECT_TRUE(showsPicture("loading"));
+  EXPECT_TRUE(showsAnimation("loading"));
   at(kSetUpMs + 2999);
   EXPECT_EQ(frontAlert(), nullptr);
   // The radio comes on while the test waits: it only notes the state, then looks.
   op("bluetooth on\nbluetooth off");
   at(kSetUpMs + 3000);
-  EXPECT_FALSE(showsPicture("loading"));
+  EXPECT_FALSE(showsAnimation("loading"));
   EXPECT_EQ(alertTitle(), "Turn on Bluetooth");
   EXPECT_EQ(alertMessage(), kLegacyPowerMessage);
   EXPECT_TRUE(runner->bSettingSkipDialog);

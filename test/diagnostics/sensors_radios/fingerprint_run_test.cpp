@@ -81,13 +81,13 @@ TEST_P(FingerprintPathTest, TheModelsSensorIsAskedAfter1500ms) {
   ASSERT_TRUE(start(c.machine));
   EXPECT_EQ(title(), c.title);
   EXPECT_EQ(description(), c.checking);
-  EXPECT_TRUE(showsPicture("loading"));
+  EXPECT_TRUE(showsAnimation("loading"));
   EXPECT_TRUE(runner->SettingButton->hidden);
   EXPECT_TRUE(runner->SkipButton->hidden);
   at(1499);
   EXPECT_TRUE(sensor().reasons.empty());
   at(1500);
-  EXPECT_FALSE(showsPicture("loading"));
+  EXPECT_FALSE(showsAnimation("loading"));
   EXPECT_TRUE(shows(c.sheet)) << screen();
   EXPECT_THAT(sensor().fallbackTitles, ElementsAre(""));
   op("biometry match");
@@ -187,7 +187,7 @@ TEST_F(FingerprintTest, NothingEnrolledOffersTheSettingsAndTheReturnStartsAfresh
      "foreground");
   mark();
   EXPECT_EQ(description(), "Checking Fingerprint...");
-  EXPECT_TRUE(showsPicture("loading"));
+  EXPECT_TRUE(showsAnimation("loading"));
   EXPECT_TRUE(runner->SettingButton->hidden);
   at(1500);
   EXPECT_TRUE(shows("Touch ID sheet:"));

@@ -51,7 +51,7 @@ TEST_F(GPSReturnTest, ServicesStillOffAfterTheSettingsFailTheTest) {
   mark();
   EXPECT_EQ(description(), "GPS is off");
   EXPECT_TRUE(shows("GPS_Fail"));
-  EXPECT_FALSE(shows("loading"));
+  EXPECT_FALSE(showsAnimation("loading"));
   EXPECT_THAT(messages(), ElementsAre("*%Hello#GPS#fail#%*"));
   EXPECT_THAT(records(), ElementsAre("M_GPS#Fail"));
   at(1999);
@@ -86,7 +86,7 @@ TEST_F(GPSReturnTest, ServicesSwitchedOnInTheSettingsAskForTheLocationAndThenPas
   op("answer allow");
   mark();
   EXPECT_EQ(description(), "Verifying GPS permission status...");
-  EXPECT_TRUE(shows("loading"));
+  EXPECT_TRUE(showsAnimation("loading"));
   at(2499);
   EXPECT_THAT(messages(), IsEmpty());
   at(2500);

@@ -39,10 +39,10 @@ TEST_P(GPSCheckTest, TheLocationIsLookedAtOnce500msAfterTheStart) {
 
   at(499);
   EXPECT_FALSE(runner->GPSTitleView->hidden);
-  EXPECT_FALSE(shows("loading"));
+  EXPECT_FALSE(showsAnimation("loading"));
   at(500);
   EXPECT_TRUE(runner->GPSTitleView->hidden);
-  EXPECT_TRUE(shows("loading"));
+  EXPECT_TRUE(showsAnimation("loading"));
   EXPECT_EQ(locationCalls().back(), "stopUpdatingLocation");
   if (c.fixAtMs > 0) {
     at(c.fixAtMs);
@@ -56,7 +56,7 @@ TEST_P(GPSCheckTest, TheLocationIsLookedAtOnce500msAfterTheStart) {
   EXPECT_THAT(records(), ElementsAre(c.record));
   EXPECT_EQ(description(), "");
   EXPECT_TRUE(shows(c.picture));
-  EXPECT_FALSE(shows("loading"));
+  EXPECT_FALSE(showsAnimation("loading"));
 
   at(4499);
   EXPECT_TRUE(pageShown());

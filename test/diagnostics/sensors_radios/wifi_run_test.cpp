@@ -27,14 +27,14 @@ TEST_F(WiFiTest, AJoinedNetworkIsShownForTheOperatorToVerify) {
   EXPECT_TRUE(shows("[image wifi]"));
 
   advance(1999);
-  EXPECT_FALSE(shows("(image loading)"));
+  EXPECT_FALSE(showsAnimation("loading"));
   advance(1);
   EXPECT_FALSE(shows("[image wifi]"));
-  EXPECT_TRUE(shows("(image loading)"));
+  EXPECT_TRUE(showsAnimation("loading"));
   advance(999);
-  EXPECT_TRUE(shows("(image loading)"));
+  EXPECT_TRUE(showsAnimation("loading"));
   advance(1);
-  EXPECT_FALSE(shows("(image loading)"));
+  EXPECT_FALSE(showsAnimation("loading"));
   advance(999);
   EXPECT_EQ(frontAlert(), nullptr);
   advance(1);

@@ -182,7 +182,9 @@ bool takesInput(GradingVC& screen, const std::string& item) {
 bool showsLoading(GradingVC& screen) {
   for (const auto& view : screen.view()->subviews()) {
     auto image = std::dynamic_pointer_cast<UIImageView>(view);
-    if (image && image->image && image->image->name() == "loading") return true;
+    if (image && image->image && image->image->name() == "loading" && image->image->isAnimated()) {
+      return true;
+    }
   }
   return false;
 }

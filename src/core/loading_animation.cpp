@@ -1,0 +1,23 @@
+#include "core/loading_animation.h"
+
+#include "core/screen_constants.h"
+
+namespace dvz {
+
+namespace {
+const char* const kLoadingAsset = "loading";
+}  // namespace
+
+void registerLoadingAnimation() { UIImage::registerGifAssetName(kLoadingAsset, 8, 0.8); }
+
+std::shared_ptr<UIImage> loadingAnimation() { return UIImage::gifImageWithName(kLoadingAsset); }
+
+std::shared_ptr<UIImageView> makeLoadingView() {
+  constexpr double kSize = 150;
+  auto view = std::make_shared<UIImageView>(
+      CGRectMake((screenWidth() - kSize) / 2, (screenHeight() - kSize) / 2, kSize, kSize));
+  view->image = loadingAnimation();
+  return view;
+}
+
+}  // namespace dvz

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/image.h"
+#include "platform/ui/image_view.h"
+
+namespace dvz {
+
+// The application's "loading" animation: the animated GIF asset that a test's page or the grading
+// screen shows while it waits.
+void registerLoadingAnimation();
+std::shared_ptr<UIImage> loadingAnimation();
+// A 150 x 150 view of the animation, centred on the screen; the caller adds it where it goes.
+std::shared_ptr<UIImageView> makeLoadingView();
+
+}  // namespace dvz
