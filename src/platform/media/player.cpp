@@ -94,7 +94,8 @@ float AVPlayer::rate() const {
 
 std::string AVPlayerLayer::renderLine() const {
   const auto item = player_ ? player_->currentItem() : nullptr;
-  if (!item || !item->url()) return "(no video)";
+  if (!item) return "(no video)";
+  if (!item->url()) return "(video cannot be played)";
   const std::string file = fileName(item->url()->path());
   if (item->status() != AVPlayerItemStatus::ReadyToPlay)
     return "(video: " + file + " cannot be played)";

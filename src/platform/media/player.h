@@ -73,7 +73,7 @@ class AVPlayerLayer : public CALayer {
   AVLayerVideoGravity videoGravity = AVLayerVideoGravityResizeAspect;
 
   // "(video: cam_video.mp4 playing)", "(video: cam_video.mp4 paused)", "(video: cam_video.mp4
-  // cannot be played)", or "(no video)".
+  // cannot be played)", "(video cannot be played)" for an item of no file, or "(no video)".
   std::string renderLine() const override;
 
  private:

@@ -308,6 +308,7 @@ TEST_F(VideoCameraTest, AClipLeftFromAnEarlierTestIsNeverPlayedAsThisOne) {
   EXPECT_EQ(runner->playerItem->status(), AVPlayerItemStatus::Failed);
   EXPECT_EQ(played.size(), 1u) << "nothing more was played";
   EXPECT_FALSE(screenShows("playing")) << screen();
+  EXPECT_TRUE(screenShows("(video cannot be played)")) << screen();
   advance(5500);
   ASSERT_NE(frontAlert(), nullptr);
   EXPECT_EQ(frontAlert()->message, "Is rear camera video working?");
