@@ -116,43 +116,74 @@ bool connectWhenListening(int port, std::chrono::milliseconds patience) {
   return false;
 }
 
-// From the launch until a station's connection is taken: the bare listener (0) and the
-// application in real time (1). The application also reports what is resident once it idles.
+// How long from its launch until a station's connection is taken, or a negative time when it
+// does not listen. The program is ended as soon as it listens, so that every launch starts from
+// the same state of the machine.
+double launchToListening(bool application) {
+  const int port = freeLoopbackPort();
+  std::vector<std::string> arguments;
+  if (application) {
+    arguments = {DEVIZE_EXECUTABLE, "--port", std::to_string(port)};
+  } else {
+    arguments = {DEVIZE_BARE_LISTENER, std::to_string(port)};
+  }
+  const auto began = std::chrono::steady_clock::now();
+  Child child(arguments);
+  if (!child.started() || !connectWhenListening(port, std::chrono::milliseconds(5000))) return -1;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  if (application) {
+    child.type("quit\n");
+  } else {
+    ::kill(child.pid(), SIGTERM);
+  }
+  child.wait();
+  return seconds;
+}
+
+// The application's launch (the iteration's time) beside the bare listener's, launched one
+// after the other in every iteration so that both meet the same load of the machine.
 void BM_LaunchToListening(benchmark::State& state) {
-  const bool application = state.range(0) == 1;
+  double bare = 0;
+  double application = 0;
+  for (auto _ : state) {
+    const double reference = launchToListening(false);
+    const double ours = launchToListening(true);
+    if (reference < 0 || ours < 0) {
+      state.SkipWithError("a program did not listen");
+      break;
+    }
+    bare += reference;
+    application += ours;
+    state.SetIterationTime(ours);
+  }
+  if (bare > 0) {
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = benchmark::Counter(bare / runs * 1e3);
+    state.counters["application_ms"] = benchmark::Counter(application / runs * 1e3);
+    state.counters["ratio"] = benchmark::Counter(application / bare);
+  }
+}
+BENCHMARK(BM_LaunchToListening)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// What the application keeps resident once it has listened and idled for a while.
+void BM_IdleMemory(benchmark::State& state) {
   double idle = 0;
   for (auto _ : state) {
     const int port = freeLoopbackPort();
-    std::vector<std::string> arguments;
-    if (application) {
-      arguments = {DEVIZE_EXECUTABLE, "--port", std::to_string(port)};
-    } else {
-      arguments = {DEVIZE_BARE_LISTENER, std::to_string(port)};
-    }
-    const auto began = std::chrono::steady_clock::now();
-    Child child(arguments);
+    Child child({DEVIZE_EXECUTABLE, "--port", std::to_string(port)});
     if (!child.started() || !connectWhenListening(port, std::chrono::milliseconds(5000))) {
       state.SkipWithError("the program did not listen");
       break;
     }
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-    if (application) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      idle = std::max(idle, static_cast<double>(residentBytesOf(child.pid())));
-      child.type("quit\n");
-    } else {
-      ::kill(child.pid(), SIGTERM);
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    idle = std::max(idle, static_cast<double>(residentBytesOf(child.pid())));
+    child.type("quit\n");
     child.wait();
   }
-  if (application) state.counters["idle_rss_MiB"] = benchmark::Counter(idle / kMiB);
+  state.counters["idle_rss_MiB"] = benchmark::Counter(idle / kMiB);
 }
-BENCHMARK(BM_LaunchToListening)
-    ->ArgName("application")
-    ->DenseRange(0, 1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+BENCHMARK(BM_IdleMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 std::string writeTempFile(const std::string& name, const std::string& text) {
   const std::string path = "/tmp/devize-bench-" + std::to_string(::getpid()) + "-" + name;
