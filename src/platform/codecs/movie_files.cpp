@@ -5,6 +5,7 @@
 #include "platform/codecs/sound_encoding.h"
 
 extern "C" {
+#include <libavutil/imgutils.h>
 #include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
@@ -27,6 +28,18 @@ bool openScaler(Scaler& scaler, int width, int height, AVPixelFormat from, AVPix
   scaler.context = sws_getContext(width, height, from, width, height, to,
                                   SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
   return scaler.context != nullptr;
+}
+
+// libswscale reads and writes whole vectors past a line's last pixel, so the RGB side of a
+// conversion is a frame of FFmpeg's own, aligned and padded, and the pixels are copied in or out.
+bool allocateRgbPicture(Frame& picture, int width, int height, std::string* error) {
+  picture.frame->format = AV_PIX_FMT_RGB24;
+  picture.frame->width = width;
+  picture.frame->height = height;
+  if (const int status = av_frame_get_buffer(picture.frame, 0); status < 0) {
+    return fail(error, describe(status));
+  }
+  return true;
 }
 
 bool openVideoStream(AVFormatContext& format, int width, int height, int fps, EncodedStream& out,
@@ -73,6 +86,7 @@ class StreamedMovie final : public MovieEncoder {
     if (!openScaler(scaler_, width, height, AV_PIX_FMT_RGB24, AV_PIX_FMT_YUV420P)) {
       return fail(error, "no colour conversion for the frames");
     }
+    if (!allocateRgbPicture(rgb_, width, height, error)) return false;
     picture_.frame->format = AV_PIX_FMT_YUV420P;
     picture_.frame->width = width;
     picture_.frame->height = height;
@@ -95,10 +109,10 @@ class StreamedMovie final : public MovieEncoder {
     if (const int status = av_frame_make_writable(picture_.frame); status < 0) {
       return fail(error, describe(status));
     }
-    const std::uint8_t* planes[] = {frame.rgb.data()};
-    const int strides[] = {frame.width * 3};
-    sws_scale(scaler_.context, planes, strides, 0, frame.height, picture_.frame->data,
-              picture_.frame->linesize);
+    av_image_copy_plane(rgb_.frame->data[0], rgb_.frame->linesize[0], frame.rgb.data(),
+                        frame.width * 3, frame.width * 3, frame.height);
+    sws_scale(scaler_.context, rgb_.frame->data, rgb_.frame->linesize, 0, frame.height,
+              picture_.frame->data, picture_.frame->linesize);
     picture_.frame->pts = frames_++;
     if (const int status = encodeAndWrite(c, *out_.context, *video_.stream, picture_.frame, 1);
         status < 0) {
@@ -130,19 +144,23 @@ class StreamedMovie final : public MovieEncoder {
   EncodedStream video_;
   EncodedStream audio_;
   Scaler scaler_;
+  Frame rgb_;
   Frame picture_;
   std::int64_t frames_ = 0;
 };
 
 RgbImage toRgb(SwsContext& scaler, const AVFrame& frame) {
   RgbImage image;
+  Frame rgb;
+  if (!allocateRgbPicture(rgb, frame.width, frame.height, nullptr)) return image;
+  sws_scale(&scaler, frame.data, frame.linesize, 0, frame.height, rgb.frame->data,
+            rgb.frame->linesize);
   image.width = frame.width;
   image.height = frame.height;
   image.rgb.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) *
                    3);
-  std::uint8_t* planes[] = {image.rgb.data()};
-  const int strides[] = {frame.width * 3};
-  sws_scale(&scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+  av_image_copy_plane(image.rgb.data(), frame.width * 3, rgb.frame->data[0], rgb.frame->linesize[0],
+                      frame.width * 3, frame.height);
   return image;
 }
 
