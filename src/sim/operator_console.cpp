@@ -115,7 +115,7 @@ void OperatorConsole::showScreenIfChanged() {
   const std::uint64_t changes = screenChangeCount();
   if (lookedAt_ == changes) return;
   lookedAt_ = changes;
-  std::string screen = operatorScreen();
+  const std::string& screen = operatorScreen();
   if (screen == shown_) return;
   MainQueue& queue = MainQueue::main();
   const TimePoint now = queue.now();
@@ -130,7 +130,7 @@ void OperatorConsole::showScreenIfChanged() {
     return;
   }
   lastShown_ = now;
-  shown_ = std::move(screen);
+  shown_ = screen;
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - origin_);
   char stamp[48];
   std::snprintf(stamp, sizeof stamp, "---- screen at %lld.%03lld s ----",

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -123,7 +122,7 @@ std::string renderOpenedPage(const std::string& url) {
          "(the application is in the background; foreground returns to it)\n";
 }
 
-std::string operatorScreen() {
+const std::string& operatorScreen() {
   // Whoever looks first after a change draws the screen; the others read that drawing.
   static std::optional<std::uint64_t> drawnAt;
   static std::string drawn;
@@ -167,11 +166,14 @@ std::string withoutScreenShown(const std::string& message) {
 }
 
 bool screenShowsText(const std::string& text) {
-  std::istringstream in(operatorScreen());
-  std::string line;
-  std::getline(in, line);  // "== ClassName ==" names no visible text
-  while (std::getline(in, line)) {
-    if (line.find(text) != std::string::npos) return true;
+  const std::string& screen = operatorScreen();
+  // The first line, "== ClassName ==", names no visible text.
+  for (std::size_t at = screen.find('\n'); at != std::string::npos && ++at < screen.size();) {
+    const std::size_t end = std::min(screen.find('\n', at), screen.size());
+    if (std::string_view(screen).substr(at, end - at).find(text) != std::string_view::npos) {
+      return true;
+    }
+    at = end;
   }
   return false;
 }

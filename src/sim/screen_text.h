@@ -9,8 +9,8 @@ namespace dvz {
 // The screen as the operator sees it: the front-most screen of the application with any alerts in
 // front of it, or the page the application opened while that page is in front; then each
 // permission prompt that is up, as a box. Drawn once per change of the screen (see
-// screenChangeCount()).
-std::string operatorScreen();
+// screenChangeCount()); the text stays as it is until the next drawing.
+const std::string& operatorScreen();
 // "; the screen shows:\n" and the screen, for the message of a command that could not act.
 std::string screenShownNow();
 // `message` without the screen that screenShownNow() added to it, for a terminal that shows the

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace dvz {
 
@@ -29,10 +28,11 @@ CGSize UILabel::intrinsicContentSize() const {
 CGSize estimatedTextSize(const std::string& text, const UIFont& font, long maxLines) {
   if (text.empty()) return {0, 0};
   std::size_t lines = 0, longest = 0;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
     ++lines;
-    longest = std::max(longest, line.size());
+    longest = std::max(longest, end - at);
+    at = end + 1;
   }
   if (text.back() == '\n') ++lines;
   if (maxLines > 0) lines = std::min(lines, static_cast<std::size_t>(maxLines));

@@ -78,7 +78,7 @@ double valueOf(const CGRect& r, NSLayoutAttribute a) {
 }
 
 const UIView* topOf(const UIView* v) {
-  while (auto s = v->superview()) v = s.get();
+  while (const UIView* s = v->superviewPointer()) v = s;
   return v;
 }
 
@@ -88,7 +88,10 @@ std::optional<CGRect> rectIn(const UIView& item, bool safeArea, const UIView& sp
   CGRect r = item.bounds();
   if (safeArea) r = r.insetBy(item.safeAreaInsets());
   if (&item == &space) return r;
-  if (topOf(&item) != topOf(&space)) return std::nullopt;
+  const UIView* up = item.superviewPointer();
+  // Its child or its sibling shares its top-most ancestor.
+  const bool near = up != nullptr && (up == &space || up == space.superviewPointer());
+  if (!near && topOf(&item) != topOf(&space)) return std::nullopt;
   const CGPoint a = item.originInWindow(), b = space.originInWindow();
   r.origin.x += a.x - b.x;
   r.origin.y += a.y - b.y;
@@ -147,32 +150,31 @@ struct Axis {
 
 // One pass over the view's constraints; true when some constraint relates the view to itself
 // (an aspect ratio), which needs a second pass on the new size.
-bool resolveViewOnce(UIView& view, const std::shared_ptr<UIView>& super) {
+bool resolveViewOnce(UIView& view, const UIView& super) {
   const CGRect current = view.frame;
   bool selfReference = false;
   Axis x, y;
   bool any = false;
-  for (const auto& c : view.constraints()) {
-    auto first = c->firstItem();
-    auto second = c->secondItem();
+  for (const auto& c : view.constraintList()) {
+    const UIView* first = c->firstView();
+    const UIView* second = c->secondView();
     if (!first || !c->isActive()) continue;
     NSLayoutAttribute mine;
     std::optional<double> value;
-    if (first.get() == &view &&
-        !(second && second.get() != &view && second->isDescendantOfView(&view))) {
+    if (first == &view && !(second && second != &view && second->isDescendantOfView(&view))) {
       mine = c->firstAttribute();
       if (!second) {
         value = c->constant;
-      } else if (auto r = rectIn(*second, c->secondItemIsSafeArea(), *super)) {
-        selfReference = selfReference || second.get() == &view;
-        const CGRect ref = second.get() == &view ? CGRect{{0, 0}, current.size} : *r;
+      } else if (auto r = rectIn(*second, c->secondItemIsSafeArea(), super)) {
+        selfReference = selfReference || second == &view;
+        const CGRect ref = second == &view ? CGRect{{0, 0}, current.size} : *r;
         value = c->multiplier() * valueOf(ref, c->secondAttribute()) + c->constant;
       }
-    } else if (second.get() == &view && view.isDescendantOfView(first.get()) &&
-               first.get() != &view && c->multiplier() != 0) {
+    } else if (second == &view && view.isDescendantOfView(first) && first != &view &&
+               c->multiplier() != 0) {
       // Written from the other side (superview.centerX == view.centerX): solve for this view.
       mine = c->secondAttribute();
-      if (auto r = rectIn(*first, c->firstItemIsSafeArea(), *super)) {
+      if (auto r = rectIn(*first, c->firstItemIsSafeArea(), super)) {
         value = (valueOf(*r, c->firstAttribute()) - c->constant) / c->multiplier();
       }
     } else {
@@ -193,19 +195,22 @@ bool resolveViewOnce(UIView& view, const std::shared_ptr<UIView>& super) {
 }
 
 void resolveView(UIView& view) {
-  auto super = view.superview();
-  if (super && resolveViewOnce(view, super)) resolveViewOnce(view, super);
+  const UIView* super = view.superviewPointer();
+  if (super && resolveViewOnce(view, *super)) resolveViewOnce(view, *super);
 }
 
 void resolveTree(UIView& view) {
   resolveView(view);
-  for (auto& child : view.subviews()) resolveTree(*child);
+  for (const auto& child : view.subviewList()) resolveTree(*child);
 }
 
 }  // namespace
 
 NSLayoutConstraint::NSLayoutConstraint(const Parts& p)
-    : constant(p.constant), parts_(p) {}
+    : constant(p.constant),
+      parts_(p),
+      firstView_(p.first.lock().get()),
+      secondView_(p.second.lock().get()) {}
 
 std::shared_ptr<NSLayoutConstraint> NSLayoutConstraint::constraintWithItem(
     const std::shared_ptr<UIView>& item, NSLayoutAttribute attribute, NSLayoutRelation relation,

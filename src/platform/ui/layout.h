@@ -48,6 +48,9 @@ class NSLayoutConstraint : public std::enable_shared_from_this<NSLayoutConstrain
   NSLayoutAttribute secondAttribute() const { return parts_.secondAttribute; }
   bool secondItemIsSafeArea() const { return parts_.secondSafeArea; }
   double multiplier() const { return parts_.multiplier; }
+  // The items without taking a share of them (null once an item has gone), for the layout pass.
+  const UIView* firstView() const { return parts_.first.expired() ? nullptr : firstView_; }
+  const UIView* secondView() const { return parts_.second.expired() ? nullptr : secondView_; }
 
   double constant = 0;
 
@@ -74,6 +77,8 @@ class NSLayoutConstraint : public std::enable_shared_from_this<NSLayoutConstrain
  private:
   // How the constraint was built; its constant is the public field above, which may change.
   Parts parts_;
+  const UIView* firstView_;
+  const UIView* secondView_;
   bool active_ = false;
 };
 

@@ -35,7 +35,7 @@ void collect(const std::shared_ptr<UIView>& view, std::vector<Line>& out) {
   if (!text.empty()) out.push_back({readingPosition(*view), text});
   collectLayers(view->layer(), view->frameInWindow().origin, out);
   if (!view->renderSubviews()) return;
-  for (auto& child : view->subviews()) collect(child, out);
+  for (const auto& child : view->subviewList()) collect(child, out);
 }
 
 std::uint64_t gRenderings = 0;
@@ -57,9 +57,11 @@ std::string renderViewTree(const std::shared_ptr<UIView>& root) {
                    [](const Line& a, const Line& b) { return a.position < b.position; });
   std::string out;
   for (const auto& l : lines) {
-    std::istringstream in(l.text);
-    for (std::string part; std::getline(in, part);) {
-      if (!part.empty()) out += part + "\n";
+    // Each non-empty line of the view's text on a line of its own.
+    for (std::size_t at = 0; at < l.text.size();) {
+      const std::size_t end = std::min(l.text.find('\n', at), l.text.size());
+      if (end > at) out.append(l.text, at, end - at).push_back('\n');
+      at = end + 1;
     }
   }
   return out;

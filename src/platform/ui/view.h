@@ -41,6 +41,10 @@ class UIView : public UIResponder {
   // Hierarchy. subviews() is a copy, so a caller may remove views while it walks them.
   std::vector<std::shared_ptr<UIView>> subviews() const { return subviews_; }
   std::shared_ptr<UIView> superview() const;
+  // The same lists without a copy, and the superview without taking a share of it, for walks
+  // that change neither (the layout pass, the rendering).
+  const std::vector<std::shared_ptr<UIView>>& subviewList() const { return subviews_; }
+  const UIView* superviewPointer() const { return superview_; }
   void addSubview(const std::shared_ptr<UIView>& view);
   void insertSubviewAtIndex(const std::shared_ptr<UIView>& view, std::size_t index);
   void bringSubviewToFront(const std::shared_ptr<UIView>& view);
@@ -104,6 +108,7 @@ class UIView : public UIResponder {
   NSLayoutAnchor heightAnchor() { return anchor(NSLayoutAttribute::Height); }
   UILayoutGuide safeAreaLayoutGuide() { return UILayoutGuide(sharedAs<UIView>()); }
   std::vector<NSLayoutConstraintPtr> constraints() const { return constraints_; }
+  const std::vector<NSLayoutConstraintPtr>& constraintList() const { return constraints_; }
   void addConstraint(const NSLayoutConstraintPtr& constraint) { constraint->setActive(true); }
   void removeConstraint(const NSLayoutConstraintPtr& constraint) { constraint->setActive(false); }
   // Lets every view of this subtree that needs it update its constraints (superviews first),
