@@ -148,6 +148,13 @@ struct Axis {
   }
 };
 
+// Whether `other` lies inside `view` (`super` being the view's superview): never the superview
+// itself or a sibling, whose ancestors are the superview's.
+bool inside(const UIView& other, const UIView& view, const UIView& super) {
+  if (&other == &view || &other == &super || other.superviewPointer() == &super) return false;
+  return other.isDescendantOfView(&view);
+}
+
 // One pass over the view's constraints; true when some constraint relates the view to itself
 // (an aspect ratio), which needs a second pass on the new size.
 bool resolveViewOnce(UIView& view, const UIView& super) {
@@ -161,7 +168,7 @@ bool resolveViewOnce(UIView& view, const UIView& super) {
     if (!first || !c->isActive()) continue;
     NSLayoutAttribute mine;
     std::optional<double> value;
-    if (first == &view && !(second && second != &view && second->isDescendantOfView(&view))) {
+    if (first == &view && !(second && inside(*second, view, super))) {
       mine = c->firstAttribute();
       if (!second) {
         value = c->constant;
