@@ -39,7 +39,7 @@ std::size_t displayWidth(const std::string& text) {
 std::string fillLine() {
   auto screen = topScreenController();
   auto view = screen ? screen->viewIfLoaded() : nullptr;
-  if (!view || !view->backgroundColor || !renderViewTree(view).empty()) return {};
+  if (!view || !view->backgroundColor || viewTreeShowsText(view)) return {};
   return "screen filled with " + view->backgroundColor->description() + "\n";
 }
 

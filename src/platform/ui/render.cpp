@@ -38,6 +38,25 @@ void collect(const std::shared_ptr<UIView>& view, std::vector<Line>& out) {
   for (const auto& child : view->subviewList()) collect(child, out);
 }
 
+// Whether a view's or layer's text puts a line in the rendering.
+bool hasLine(const std::string& text) { return text.find_first_not_of('\n') != std::string::npos; }
+
+// The same walk as collectLayers and collect, ending at the first line.
+bool layersShowText(const CALayer& layer) {
+  return std::any_of(layer.sublayers.begin(), layer.sublayers.end(), [](const auto& sublayer) {
+    return !sublayer->hidden && (hasLine(sublayer->renderLine()) || layersShowText(*sublayer));
+  });
+}
+
+bool showsText(const UIView& view) {
+  if (view.hidden || view.alpha <= 0) return false;
+  if (hasLine(view.renderLine()) || layersShowText(view.layer())) return true;
+  if (!view.renderSubviews()) return false;
+  const auto& children = view.subviewList();
+  return std::any_of(children.begin(), children.end(),
+                     [](const auto& child) { return showsText(*child); });
+}
+
 std::uint64_t gRenderings = 0;
 
 }  // namespace
@@ -66,6 +85,8 @@ std::string renderViewTree(const std::shared_ptr<UIView>& root) {
   }
   return out;
 }
+
+bool viewTreeShowsText(const std::shared_ptr<UIView>& root) { return root && showsText(*root); }
 
 std::string renderScreen() {
   ++gRenderings;

@@ -21,6 +21,8 @@ std::pair<double, double> readingPosition(const UIView& view);
 std::uint64_t screenRenderings();
 // The reading-order lines of one view tree, one per line.
 std::string renderViewTree(const std::shared_ptr<UIView>& root);
+// Whether renderViewTree(root) has a line, found without rendering the tree.
+bool viewTreeShowsText(const std::shared_ptr<UIView>& root);
 // A debugging dump of a view tree: class, frame, hidden and alpha, text, one view per line.
 std::string describeViewTree(const std::shared_ptr<UIView>& root);
 
