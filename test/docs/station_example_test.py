@@ -4,9 +4,9 @@ page, started beside the executable on --virtual-time with the whole-run operato
 the whole built-in list to AllTestDone, and what it hears is what the page's table says.
 
 Usage: station_example_test.py EXECUTABLE SOURCE_DIR"""
-import importlib.util
 import os
 import re
+import runpy
 import socket
 import subprocess
 import sys
@@ -46,11 +46,9 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def load_module(path):
-    spec = importlib.util.spec_from_file_location("station", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+def load_station(path):
+    """The names the station file defines (its list, its functions), without running its main."""
+    return runpy.run_path(path, run_name="station")
 
 
 def split_message(text):
@@ -70,15 +68,15 @@ def main():
         station_path = os.path.join(work, "station.py")
         with open(station_path, "w", encoding="utf-8") as f:
             f.write(python_block(page))
-        station_module = load_module(station_path)
+        station_names = load_station(station_path)
 
         # The station's list is the page's built-in list, token for token.
-        tokens = [t for t in station_module.TEST_LIST_TEXT.split("#") if t]
+        tokens = [t for t in station_names["TEST_LIST_TEXT"].split("#") if t]
         number = next((t.split("@", 1)[1] for t in tokens if t.startswith("M_Live Call@")), None)
         if number is None:
             fail("the station's list has no Live Call token")
         built_in = [t.replace("@NUMBER", "@" + number) for t, (yes, _) in rows.items() if yes]
-        if tokens != built_in or not station_module.TEST_LIST_TEXT.endswith("#"):
+        if tokens != built_in or not station_names["TEST_LIST_TEXT"].endswith("#"):
             fail(f"the station's list is not the page's built-in list:\n{tokens}\n{built_in}")
 
         # The station is up first and tries again until the device listens, as a real one does.
