@@ -55,15 +55,9 @@ bool openVideoStream(AVFormatContext& format, int width, int height, int fps, En
   c.framerate = AVRational{fps, 1};
   c.gop_size = fps;
   c.bit_rate = kVideoBitRate;
-  if (format.oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (const int status = avcodec_open2(&c, codec, nullptr); status < 0) {
-    return fail(error, "the video encoder refuses the frames: " + describe(status));
-  }
-  out.stream = avformat_new_stream(&format, nullptr);
-  if (out.stream == nullptr) return fail(error, "cannot add a video stream");
-  avcodec_parameters_from_context(out.stream->codecpar, &c);
-  out.stream->time_base = c.time_base;
-  return true;
+  return openEncodedStream(
+      format, *codec, out,
+      {"the video encoder refuses the frames", "cannot add a video stream"}, error);
 }
 
 // A movie whose frames are converted and encoded as they come; only the encoder's own pictures

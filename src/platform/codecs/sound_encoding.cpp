@@ -10,6 +10,20 @@ extern "C" {
 
 namespace dvz::ffmpeg {
 
+bool openEncodedStream(AVFormatContext& format, const AVCodec& codec, EncodedStream& out,
+                       const StreamErrors& errors, std::string* error) {
+  AVCodecContext& c = *out.codec.context;
+  if (format.oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  if (const int status = avcodec_open2(&c, &codec, nullptr); status < 0) {
+    return fail(error, std::string(errors.refused) + ": " + describe(status));
+  }
+  out.stream = avformat_new_stream(&format, nullptr);
+  if (out.stream == nullptr) return fail(error, errors.noStream);
+  avcodec_parameters_from_context(out.stream->codecpar, &c);
+  out.stream->time_base = c.time_base;
+  return true;
+}
+
 bool openSoundStream(AVFormatContext& format, AVCodecID codecId, int sampleRate, int channels,
                      long bitRate, EncodedStream& out, std::string* error) {
   const AVCodec* codec = avcodec_find_encoder(codecId);
@@ -24,15 +38,9 @@ bool openSoundStream(AVFormatContext& format, AVCodecID codecId, int sampleRate,
   av_channel_layout_default(&c.ch_layout, channels);
   c.bit_rate = bitRate;
   c.time_base = AVRational{1, sampleRate};
-  if (format.oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (const int status = avcodec_open2(&c, codec, nullptr); status < 0) {
-    return fail(error, "the sound encoder refuses the settings: " + describe(status));
-  }
-  out.stream = avformat_new_stream(&format, nullptr);
-  if (out.stream == nullptr) return fail(error, "cannot add a sound stream");
-  avcodec_parameters_from_context(out.stream->codecpar, &c);
-  out.stream->time_base = c.time_base;
-  return true;
+  return openEncodedStream(
+      format, *codec, out,
+      {"the sound encoder refuses the settings", "cannot add a sound stream"}, error);
 }
 
 bool writeSoundStream(AVFormatContext& format, EncodedStream& out, const PcmSound& sound,

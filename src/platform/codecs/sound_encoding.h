@@ -15,6 +15,17 @@ struct EncodedStream {
   AVStream* stream = nullptr;
 };
 
+// What a stream's opening says when the encoder refuses its settings, or no stream can be added.
+struct StreamErrors {
+  const char* refused;
+  const char* noStream;
+};
+
+// Opens `out`'s encoder, set up by the caller, and adds its stream to `format`. False, with the
+// reason in `error`, when the encoder refuses or no stream can be added.
+bool openEncodedStream(AVFormatContext& format, const AVCodec& codec, EncodedStream& out,
+                       const StreamErrors& errors, std::string* error);
+
 // Opens the encoder `codecId` for `channels` identical channels at `sampleRate` and adds its
 // stream to `format`. False, with the reason in `error`, when there is no such encoder or it
 // refuses the settings.
