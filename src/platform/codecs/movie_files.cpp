@@ -30,10 +30,12 @@ bool openScaler(Scaler& scaler, int width, int height, AVPixelFormat from, AVPix
   return scaler.context != nullptr;
 }
 
-// libswscale reads and writes whole vectors past a line's last pixel, so the RGB side of a
-// conversion is a frame of FFmpeg's own, aligned and padded, and the pixels are copied in or out.
-bool allocateRgbPicture(Frame& picture, int width, int height, std::string* error) {
-  picture.frame->format = AV_PIX_FMT_RGB24;
+// A picture of FFmpeg's own, aligned and padded. libswscale reads and writes whole vectors past a
+// line's last pixel, so the RGB side of a conversion is such a picture too, and the pixels are
+// copied in or out.
+bool allocatePicture(Frame& picture, AVPixelFormat format, int width, int height,
+                     std::string* error) {
+  picture.frame->format = format;
   picture.frame->width = width;
   picture.frame->height = height;
   if (const int status = av_frame_get_buffer(picture.frame, 0); status < 0) {
@@ -80,12 +82,9 @@ class StreamedMovie final : public MovieEncoder {
     if (!openScaler(scaler_, width, height, AV_PIX_FMT_RGB24, AV_PIX_FMT_YUV420P)) {
       return fail(error, "no colour conversion for the frames");
     }
-    if (!allocateRgbPicture(rgb_, width, height, error)) return false;
-    picture_.frame->format = AV_PIX_FMT_YUV420P;
-    picture_.frame->width = width;
-    picture_.frame->height = height;
-    if (const int status = av_frame_get_buffer(picture_.frame, 0); status < 0) {
-      return fail(error, describe(status));
+    if (!allocatePicture(rgb_, AV_PIX_FMT_RGB24, width, height, error) ||
+        !allocatePicture(picture_, AV_PIX_FMT_YUV420P, width, height, error)) {
+      return false;
     }
     if (const int status = avformat_write_header(out_.context, nullptr); status < 0) {
       return fail(error, "cannot write the header: " + out_.reason(sink_, status));
@@ -146,7 +145,7 @@ class StreamedMovie final : public MovieEncoder {
 RgbImage toRgb(SwsContext& scaler, const AVFrame& frame) {
   RgbImage image;
   Frame rgb;
-  if (!allocateRgbPicture(rgb, frame.width, frame.height, nullptr)) return image;
+  if (!allocatePicture(rgb, AV_PIX_FMT_RGB24, frame.width, frame.height, nullptr)) return image;
   sws_scale(&scaler, frame.data, frame.linesize, 0, frame.height, rgb.frame->data,
             rgb.frame->linesize);
   image.width = frame.width;
