@@ -132,9 +132,9 @@ void AVAudioRecorder::stop() {
   const PcmSound sound = soundHeard(recording->port, recording->source, recording->start, now,
                                     sampleRate_);
   std::string reason;
+  // A file that cannot be written whole is removed by the writer.
   recording->written =
       writeAudioFile(recording->path, AudioFileKind::Mpeg4Aac, sound, channels_, bitRate_, &reason);
-  if (!recording->written) std::remove(recording->path.c_str());
 }
 
 }  // namespace dvz
