@@ -1,13 +1,11 @@
 // Earphone Socket: for ten seconds the page shows, with a picture of the socket, whether an
 // earphone was last plugged in or out; then the operator says whether the socket works.
 #include <any>
-#include <array>
-#include <string_view>
 
 #include "core/device_model.h"
 #include "core/test_list.h"
 #include "core/view_controller.h"
-#include "diagnostics/audio_buttons/earphone_socket.h"
+#include "platform/device/model_parts.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/media/audio_route.h"
@@ -19,10 +17,6 @@ namespace {
 const std::string kName = "Earphone Socket";
 const std::string kEndSelector = "endHeadsetJack";
 
-bool contains(const std::string& text, std::string_view part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The route-change reason of a notification; none when it carries no reason it can be read as.
 std::optional<unsigned long> routeChangeReason(const NSNotification& notification) {
   const auto it = notification.userInfo.find(AVAudioSessionRouteChangeReasonKey);
@@ -33,39 +27,6 @@ std::optional<unsigned long> routeChangeReason(const NSNotification& notificatio
 }
 
 }  // namespace
-
-bool modelHasHeadphoneJack(const std::string& model) {
-  for (std::string_view part : {"iPhone 3", "iPhone 4", "iPhone 5", "iPhone 6"}) {
-    if (contains(model, part)) return true;
-  }
-  // Compared exactly: the model table's "iPhone SE" is not in this list.
-  static constexpr std::array<std::string_view, 21> kNames = {
-      "iPhone SE (1st generation)",
-      "iPad 2",
-      "iPad 3",
-      "iPad 4",
-      "iPad 5",
-      "iPad 6",
-      "iPad 7",
-      "iPad 8",
-      "iPad 9",
-      "iPad Mini",
-      "iPad Mini 2",
-      "iPad Mini 3",
-      "iPad Mini 4",
-      "iPad Mini 5",
-      "iPad Air",
-      "iPad Air 2",
-      "iPad Air 3",
-      "iPad Pro 12.9 Inch 1st Generation",
-      "iPad Pro 12.9 Inch 2nd Generation",
-      "iPad Pro 9.7 Inch",
-      "iPad Pro 10.5 Inch"};
-  for (std::string_view name : kNames) {
-    if (model == name) return true;
-  }
-  return contains(model, "iPod Touch");
-}
 
 bool ViewController::hasHeadphoneJack() const { return modelHasHeadphoneJack(modelName()); }
 

@@ -20,7 +20,7 @@ struct ModelRows {
 
 bool matches(const ModelRows& rows, const std::string& model) {
   for (std::string_view part : rows.contains) {
-    if (model.find(part) != std::string::npos) return true;
+    if (contains(model, part)) return true;
   }
   for (std::string_view name : rows.equals) {
     if (model == name) return true;
@@ -78,6 +78,39 @@ bool modelHasMuteSwitch(const std::string& model) {
 
 bool modelHasActionButton(const std::string& model) {
   return contains(model, "iPhone 15 Pro") || contains(model, "iPhone 16");
+}
+
+bool modelHasHeadphoneJack(const std::string& model) {
+  for (std::string_view part : {"iPhone 3", "iPhone 4", "iPhone 5", "iPhone 6"}) {
+    if (contains(model, part)) return true;
+  }
+  // Compared exactly: the model table's "iPhone SE" is not in this list.
+  static constexpr std::array<std::string_view, 21> kNames = {
+      "iPhone SE (1st generation)",
+      "iPad 2",
+      "iPad 3",
+      "iPad 4",
+      "iPad 5",
+      "iPad 6",
+      "iPad 7",
+      "iPad 8",
+      "iPad 9",
+      "iPad Mini",
+      "iPad Mini 2",
+      "iPad Mini 3",
+      "iPad Mini 4",
+      "iPad Mini 5",
+      "iPad Air",
+      "iPad Air 2",
+      "iPad Air 3",
+      "iPad Pro 12.9 Inch 1st Generation",
+      "iPad Pro 12.9 Inch 2nd Generation",
+      "iPad Pro 9.7 Inch",
+      "iPad Pro 10.5 Inch"};
+  for (std::string_view name : kNames) {
+    if (model == name) return true;
+  }
+  return contains(model, "iPod Touch");
 }
 
 bool modelHasMacroCamera(const std::string& model) { return matches(kMacroModels, model); }

@@ -15,6 +15,9 @@ bool modelHasMuteSwitch(const std::string& modelName);
 // The Action Button: the iPhone 15 Pro and the iPhone 16 models.
 bool modelHasActionButton(const std::string& modelName);
 
+// A 3.5 mm headphone jack.
+bool modelHasHeadphoneJack(const std::string& modelName);
+
 // The rear cameras beside the wide one: the telephoto (shown as macro) and the ultra-wide.
 bool modelHasMacroCamera(const std::string& modelName);
 bool modelHasUltrawideCamera(const std::string& modelName);

@@ -4,8 +4,8 @@
 
 #include "audio_test_fixture.h"
 #include "core/device_model.h"
-#include "diagnostics/audio_buttons/earphone_socket.h"
 #include "platform/device/device_info.h"
+#include "platform/device/model_parts.h"
 #include "platform/foundation/notification_center.h"
 
 namespace dvz::apptest {
