@@ -12,10 +12,13 @@ void registerLoadingAnimation() { UIImage::registerGifAssetName(kLoadingAsset, 8
 
 std::shared_ptr<UIImage> loadingAnimation() { return UIImage::gifImageWithName(kLoadingAsset); }
 
-std::shared_ptr<UIImageView> makeLoadingView() {
+CGRect loadingFrame() {
   constexpr double kSize = 150;
-  auto view = std::make_shared<UIImageView>(
-      CGRectMake((screenWidth() - kSize) / 2, (screenHeight() - kSize) / 2, kSize, kSize));
+  return CGRectMake((screenWidth() - kSize) / 2, (screenHeight() - kSize) / 2, kSize, kSize);
+}
+
+std::shared_ptr<UIImageView> makeLoadingView() {
+  auto view = std::make_shared<UIImageView>(loadingFrame());
   view->image = loadingAnimation();
   return view;
 }

@@ -11,7 +11,9 @@ namespace dvz {
 // screen shows while it waits.
 void registerLoadingAnimation();
 std::shared_ptr<UIImage> loadingAnimation();
-// A 150 x 150 view of the animation, centred on the screen; the caller adds it where it goes.
+// Where the animation is shown: 150 x 150, centred on the screen.
+CGRect loadingFrame();
+// A view of the animation at loadingFrame(); the caller adds it where it goes.
 std::shared_ptr<UIImageView> makeLoadingView();
 
 }  // namespace dvz

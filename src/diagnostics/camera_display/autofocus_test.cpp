@@ -86,7 +86,7 @@ void ViewController::startCameraAutofocusTest() {
 
   previewView->frame = CGRectMake(0, 0, screenWidth(), screenHeight() - bottomInset(*this));
   AutofocusGIF->image = loadingAnimation();
-  AutofocusGIF->frame = CGRectMake((screenWidth() - 150) / 2, (screenHeight() - 150) / 2, 150, 150);
+  AutofocusGIF->frame = loadingFrame();
   presentViewController(ManualViewController, true);
   const auto page = ManualViewController->view();
   page->addSubview(previewView);
