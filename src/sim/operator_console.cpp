@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/device/simulated_device.h"
+#include "platform/foundation/string_encoding.h"
 #include "platform/privacy/permission_hardware.h"
 #include "platform/ui/screen_changes.h"
 #include "sim/command_table.h"
@@ -213,9 +214,7 @@ void OperatorConsole::editLine(const char* keys, std::size_t count) {
       inPlace_->showTyping({});
       endLine();
     } else if (key == 0x7f || key == 0x08) {
-      while (!partial_.empty() && (static_cast<unsigned char>(partial_.back()) & 0xC0) == 0x80) {
-        partial_.pop_back();
-      }
+      while (!partial_.empty() && isUtf8Continuation(partial_.back())) partial_.pop_back();
       if (!partial_.empty()) partial_.pop_back();
     } else if (key == 0x15) {
       partial_.clear();

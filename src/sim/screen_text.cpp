@@ -13,6 +13,7 @@
 #include "platform/device/simulated_device.h"
 #include "platform/device/ui_device_hardware.h"
 #include "platform/dispatch/background_queue.h"
+#include "platform/foundation/string_encoding.h"
 #include "platform/media/audio_hardware.h"
 #include "platform/media/player_hardware.h"
 #include "platform/media/silent_switch_hardware.h"
@@ -28,12 +29,6 @@
 namespace dvz {
 namespace {
 
-// Characters, not bytes: prompt titles hold curly quotes.
-std::size_t displayWidth(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
 
 // A screen that shows no text shows its colour: "screen filled with red".
 std::string fillLine() {
@@ -102,10 +97,11 @@ std::string soundLine() {
 std::string renderPermissionPrompt(const PermissionPrompt& prompt) {
   const std::vector<std::string> lines = {prompt.title, "[Allow] [Don't Allow]"};
   std::size_t width = 0;
-  for (const auto& l : lines) width = std::max(width, displayWidth(l));
+  // Characters, not bytes: prompt titles hold curly quotes.
+  for (const auto& l : lines) width = std::max(width, utf8Length(l));
   const std::string edge = "+" + std::string(width + 2, '=') + "+\n";
   std::string out = edge;
-  for (const auto& l : lines) out += "| " + l + std::string(width - displayWidth(l), ' ') + " |\n";
+  for (const auto& l : lines) out += "| " + l + std::string(width - utf8Length(l), ' ') + " |\n";
   return out + edge;
 }
 

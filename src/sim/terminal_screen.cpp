@@ -1,5 +1,7 @@
 #include "sim/terminal_screen.h"
 
+#include "platform/foundation/string_encoding.h"
+
 #include <algorithm>
 #include <sstream>
 #include <utility>
@@ -12,21 +14,13 @@ namespace {
 std::string fitted(const std::string& line, int columns) {
   std::size_t chars = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
+    if (isUtf8Continuation(line[i])) continue;
     if (chars++ == static_cast<std::size_t>(columns)) return line.substr(0, i);
   }
   return line;
 }
 
 std::string moveTo(int row) { return "\x1b[" + std::to_string(row) + ";1H"; }
-
-bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-std::size_t characters(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return !continues(c);
-  }));
-}
 
 }  // namespace
 
@@ -44,18 +38,18 @@ std::vector<std::string> wrapLines(const std::string& text, std::size_t columns,
   };
   std::istringstream words(text);
   for (std::string word; words >> word;) {
-    std::size_t length = characters(word);
+    std::size_t length = utf8Length(word);
     if (!empty && used + 1 + length > columns) endLine();
     // A word longer than a whole line: as much of it as fits, then the rest on the next lines.
     while (used + length > columns && used < columns) {
       std::size_t cut = 0;
       for (std::size_t n = used; n < columns; ++n) {
         do ++cut;
-        while (cut < word.size() && continues(word[cut]));
+        while (cut < word.size() && isUtf8Continuation(word[cut]));
       }
       line += word.substr(0, cut);
       word.erase(0, cut);
-      length = characters(word);
+      length = utf8Length(word);
       endLine();
     }
     if (word.empty()) continue;
@@ -85,7 +79,7 @@ void TerminalScreen::showScreen(const std::string& heading, const std::string& s
 void TerminalScreen::addMessage(const std::string& line) {
   std::istringstream in(line);
   for (std::string part; std::getline(in, part);) {
-    if (characters(part) <= static_cast<std::size_t>(columns_)) {
+    if (utf8Length(part) <= static_cast<std::size_t>(columns_)) {
       messages_.push_back({part, false});
       continue;
     }

@@ -1,5 +1,7 @@
 #include "platform/foundation/string_encoding.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace dvz {
@@ -16,7 +18,7 @@ std::optional<std::string> decodeAscii(const std::uint8_t* data, std::size_t siz
   return asText(data, size);
 }
 
-bool isContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(std::uint8_t byte) { return isUtf8Continuation(static_cast<char>(byte)); }
 
 // Well-formed sequences as the Unicode standard tables them: the lead byte fixes the length and
 // the range of the second byte, which is where overlongs, surrogates and values past U+10FFFF
@@ -93,6 +95,11 @@ std::optional<std::string> decodeUtf16(const std::uint8_t* data, std::size_t siz
 }
 
 }  // namespace
+
+std::size_t utf8Length(const std::string& text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return !isUtf8Continuation(c); }));
+}
 
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {

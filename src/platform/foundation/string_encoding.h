@@ -33,4 +33,9 @@ std::optional<DecodedText> decodeFirstMatching(const std::uint8_t* data, std::si
 // Appends one code point to UTF-8 text.
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// Whether a byte of UTF-8 text continues a character rather than starting one.
+inline bool isUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+// The characters of UTF-8 text (not its bytes).
+std::size_t utf8Length(const std::string& text);
+
 }  // namespace dvz
