@@ -29,12 +29,12 @@
 namespace dvz {
 namespace {
 
-
 // A screen that shows no text shows its colour: "screen filled with red".
-std::string fillLine() {
+std::string fillLine(bool treeShowsText) {
+  if (treeShowsText) return {};
   auto screen = topScreenController();
   auto view = screen ? screen->viewIfLoaded() : nullptr;
-  if (!view || !view->backgroundColor || viewTreeShowsText(view)) return {};
+  if (!view || !view->backgroundColor) return {};
   return "screen filled with " + view->backgroundColor->description() + "\n";
 }
 
@@ -127,8 +127,9 @@ const std::string& operatorScreen() {
   if (const auto& opened = UIApplication::sharedApplication().openedURL()) {
     drawn = renderOpenedPage(*opened);
   } else {
-    drawn = renderScreen();
-    if (const std::string fill = fillLine(); !fill.empty()) {
+    bool treeShowsText = false;
+    drawn = renderScreen(&treeShowsText);
+    if (const std::string fill = fillLine(treeShowsText); !fill.empty()) {
       drawn.insert(drawn.find('\n') + 1, fill);
     }
   }

@@ -38,25 +38,6 @@ void collect(const std::shared_ptr<UIView>& view, std::vector<Line>& out) {
   for (const auto& child : view->subviewList()) collect(child, out);
 }
 
-// Whether a view's or layer's text puts a line in the rendering.
-bool hasLine(const std::string& text) { return text.find_first_not_of('\n') != std::string::npos; }
-
-// The same walk as collectLayers and collect, ending at the first line.
-bool layersShowText(const CALayer& layer) {
-  return std::any_of(layer.sublayers.begin(), layer.sublayers.end(), [](const auto& sublayer) {
-    return !sublayer->hidden && (hasLine(sublayer->renderLine()) || layersShowText(*sublayer));
-  });
-}
-
-bool showsText(const UIView& view) {
-  if (view.hidden || view.alpha <= 0) return false;
-  if (hasLine(view.renderLine()) || layersShowText(view.layer())) return true;
-  if (!view.renderSubviews()) return false;
-  const auto& children = view.subviewList();
-  return std::any_of(children.begin(), children.end(),
-                     [](const auto& child) { return showsText(*child); });
-}
-
 std::uint64_t gRenderings = 0;
 
 }  // namespace
@@ -86,15 +67,16 @@ std::string renderViewTree(const std::shared_ptr<UIView>& root) {
   return out;
 }
 
-bool viewTreeShowsText(const std::shared_ptr<UIView>& root) { return root && showsText(*root); }
-
-std::string renderScreen() {
+std::string renderScreen(bool* treeShowsText) {
   ++gRenderings;
+  if (treeShowsText != nullptr) *treeShowsText = false;
   auto screen = topScreenController();
   if (!screen || !screen->isViewLoaded()) return "(no screen)\n";
   auto view = screen->viewIfLoaded();
   view->layoutIfNeeded();
-  std::string out = "== " + screen->className() + " ==\n" + renderViewTree(view);
+  const std::string tree = renderViewTree(view);
+  if (treeShowsText != nullptr) *treeShowsText = !tree.empty();
+  std::string out = "== " + screen->className() + " ==\n" + tree;
   bool above = false;
   auto window = UIApplication::sharedApplication().keyWindow();
   for (auto c = window->rootViewController(); c; c = c->presentedViewController()) {
