@@ -81,7 +81,6 @@ MainQueue::~MainQueue() {
     tasks_.clear();
     index_.clear();
     watches_.clear();
-    runningWatches_ = 0;
   }
   if (gInstalled == this) gInstalled = nullptr;
 }
@@ -180,18 +179,25 @@ TaskId MainQueue::scheduleRepeating(Duration interval, Task task) {
 
 void MainQueue::invalidateTimer(TaskId id) { cancel(id); }
 
-TaskId MainQueue::watchFd(int fd, short events, std::function<void(short)> handler) {
+TaskId MainQueue::addWatch(int fd, short events, std::function<void(short)> handler,
+                           bool keepsRunning) {
   const TaskId id = nextId_++;
-  watches_[id] = Watch{fd, events, std::make_shared<std::function<void(short)>>(std::move(handler))};
-  ++runningWatches_;
+  watches_[id] = Watch{fd, events, std::make_shared<std::function<void(short)>>(std::move(handler)),
+                       keepsRunning};
   return id;
 }
 
+TaskId MainQueue::watchFd(int fd, short events, std::function<void(short)> handler) {
+  return addWatch(fd, events, std::move(handler), true);
+}
+
 TaskId MainQueue::watchFdWhileRunning(int fd, short events, std::function<void(short)> handler) {
-  const TaskId id = nextId_++;
-  watches_[id] =
-      Watch{fd, events, std::make_shared<std::function<void(short)>>(std::move(handler)), false};
-  return id;
+  return addWatch(fd, events, std::move(handler), false);
+}
+
+bool MainQueue::watchesDescriptors() const {
+  return std::any_of(watches_.begin(), watches_.end(),
+                     [](const auto& watch) { return watch.second.keepsRunning; });
 }
 
 void MainQueue::setWatchEvents(TaskId watch, short events) {
@@ -199,12 +205,7 @@ void MainQueue::setWatchEvents(TaskId watch, short events) {
   if (it != watches_.end()) it->second.events = events;
 }
 
-void MainQueue::unwatch(TaskId watch) {
-  auto it = watches_.find(watch);
-  if (it == watches_.end()) return;
-  if (it->second.keepsRunning) --runningWatches_;
-  watches_.erase(it);
-}
+void MainQueue::unwatch(TaskId watch) { watches_.erase(watch); }
 
 bool MainQueue::nextDue(TimePoint* when) const {
   if (tasks_.empty()) return false;

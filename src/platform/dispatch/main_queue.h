@@ -142,6 +142,7 @@ class MainQueue final : private QueueWaiter {
   enum class Turn { Waited, Stopped, Reached, Stuck };
 
   TaskId schedule(TimePoint due, Entry entry);
+  TaskId addWatch(int fd, short events, std::function<void(short)> handler, bool keepsRunning);
   bool runOneDue();
   bool dueNow() const;
   std::size_t pollFds(std::optional<WallClock::duration> timeout);
@@ -153,7 +154,8 @@ class MainQueue final : private QueueWaiter {
 
   // QueueWaiter: what the clock may use while it lets time pass.
   void waitForEvents(std::optional<WallClock::duration> timeout) override;
-  bool watchesDescriptors() const override { return runningWatches_ > 0; }
+  // Whether a watch that keeps run() going is set.
+  bool watchesDescriptors() const override;
   std::optional<WallTime> worldBusyUntil(const WorldPatience& patience) const override;
 
   std::unique_ptr<Clock> clock_;
@@ -162,7 +164,6 @@ class MainQueue final : private QueueWaiter {
   std::map<std::pair<TimePoint, TaskId>, Entry> tasks_;
   std::unordered_map<TaskId, TimePoint> index_;  // each pending task's due time
   std::map<TaskId, Watch> watches_;
-  std::size_t runningWatches_ = 0;  // the watches that keep run() going
   std::map<TaskId, std::shared_ptr<Task>> idleObservers_;
   std::map<TaskId, PeerLink> peerLinks_;
   const WallTime started_ = WallClock::now();
