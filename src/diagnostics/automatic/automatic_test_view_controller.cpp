@@ -81,6 +81,7 @@ void AutomaticTestViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   if (AutoTitleLabel) AutoTitleLabel->font = UIFont::boldSystemFontOfSize(titleFontSize());
   const DeviceClass device = deviceClassFor(modelName());
+  rowHeight = automaticRowHeight(device);
   if (device == DeviceClass::SmallIPhone) rowSpacing = 8;
   if (device == DeviceClass::IPad) {
     rowSpacing = 15;
@@ -131,7 +132,7 @@ std::shared_ptr<UITableViewCell> AutomaticTestViewController::tableView_cellForR
 
 double AutomaticTestViewController::tableView_heightForRowAtIndexPath(UITableView&,
                                                                       const NSIndexPath&) {
-  return automaticRowHeight() + rowSpacing;
+  return rowHeight + rowSpacing;
 }
 
 AutomaticTestRow* AutomaticTestViewController::rowAt(long index) {

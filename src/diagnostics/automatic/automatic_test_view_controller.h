@@ -73,7 +73,8 @@ class AutomaticTestViewController : public UIViewController,
   // The rows, in list order; cells only for those on the screen.
   std::shared_ptr<UITableView> automaticTableView;
   NSLayoutConstraintPtr automaticTableViewTopConstraint;
-  // The room between one row and the next.
+  // A row's own height, and the room between one row and the next.
+  double rowHeight = 40;
   double rowSpacing = 12;
   // The automatic phase has ended and manual tests follow.
   bool bPerformManualTest = false;

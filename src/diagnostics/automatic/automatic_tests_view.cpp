@@ -69,7 +69,7 @@ void AutomaticTestsView::updateConstraints() {
   testImageWidthConstraint->constant = rowImageSize();
   testImageHeightConstraint->constant = rowImageSize();
 
-  const double height = automaticRowHeight();
+  const double height = automaticRowHeight(device);
   if (!rowHeight_) {
     rowHeight_ = heightAnchor().constraintEqualToConstant(height);
     rowHeight_->setActive(true);
@@ -84,9 +84,7 @@ void AutomaticTestsView::updateConstraints() {
   }
 }
 
-double automaticRowHeight() {
-  return deviceClassFor(modelName()) == DeviceClass::SmallIPhone ? 26 : 40;
-}
+double automaticRowHeight(DeviceClass device) { return device == DeviceClass::SmallIPhone ? 26 : 40; }
 
 void registerAutomaticTestsViewNib() { UINib::registerNib(kAutomaticTestsViewNib, makeRow); }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/device_model.h"
 #include "platform/ui/uikit.h"
 
 namespace dvz {
@@ -35,8 +36,8 @@ class AutomaticTestsView : public UIView {
   NSLayoutConstraintPtr rowHeight_;
 };
 
-// The height of a row on this device.
-double automaticRowHeight();
+// The height of a row on a device of this class.
+double automaticRowHeight(DeviceClass device);
 
 void registerAutomaticTestsViewNib();
 
