@@ -97,24 +97,21 @@ const AutomaticTestEntry* findAutomaticTest(const std::string& name) {
   return nullptr;
 }
 
-void AutomaticTestViewController::setRowImage(long index, const std::vector<std::string>& names) {
-  if (index < 0 || static_cast<std::size_t>(index) >= names.size()) return;
-  auto image = prepareTestAndImage(names[static_cast<std::size_t>(index)]);
+void AutomaticTestViewController::setRowImage(long index) {
+  if (!rowNames_ || index < 0 || static_cast<std::size_t>(index) >= rowNames_->size()) return;
+  const char* asset = prepareTestAndImageName(rowName(index));
   AutomaticTestRow* row = rowAt(index);
   if (!row) return;
-  if (image) {
-    // Rows that show the same image share it.
-    auto& shared = images_[image->name()];
-    if (!shared) shared = image;
-    image = shared;
-  }
+  // Rows that show the same image share it.
+  auto& image = images_[asset];
+  if (!image) image = UIImage::imageNamed(asset);
   row->image = image;
   showRow(index);
 }
 
-std::shared_ptr<UIImage> AutomaticTestViewController::prepareTestAndImage(const std::string& name) {
+const char* AutomaticTestViewController::prepareTestAndImageName(const std::string& name) {
   const AutomaticTestEntry* entry = findAutomaticTest(name);
-  if (entry == nullptr) return UIImage::imageNamed(kUnknownTestImage);
+  if (entry == nullptr) return kUnknownTestImage;
   switch (entry->preparation) {
     case RowPreparation::MotionStream:
       if (streamAvailable(*motionManager, *entry->stream)) startStream(*motionManager, *entry->stream);
@@ -125,7 +122,7 @@ std::shared_ptr<UIImage> AutomaticTestViewController::prepareTestAndImage(const 
     case RowPreparation::None:
       break;
   }
-  return UIImage::imageNamed(entry->image);
+  return entry->image;
 }
 
 void AutomaticTestViewController::scheduleAutomaticTests() {

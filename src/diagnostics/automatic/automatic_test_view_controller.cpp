@@ -94,18 +94,14 @@ void AutomaticTestViewController::viewDidLoad() {
 void AutomaticTestViewController::buildTestRows() {
   // One copy of the list serves every row's image step, so that the rows cost memory in
   // proportion to the list.
-  const auto shared =
-      std::make_shared<const std::vector<std::string>>(sharedViewController()->AutoMaticTest);
-  const std::vector<std::string>& names = *shared;
-  rowNames_ = shared;
+  rowNames_ = std::make_shared<const std::vector<std::string>>(sharedViewController()->AutoMaticTest);
+  const std::vector<std::string>& names = *rowNames_;
   if (names.size() < 2) return;
   testView.resize(names.size() - 1);
   // The image steps of the rows run in row order in one task of their own, right after this
   // one, as one task per row would run.
-  dispatchAsync([screen = self(), shared] {
-    for (std::size_t i = 0; i + 1 < shared->size(); ++i) {
-      screen->setRowImage(static_cast<long>(i), *shared);
-    }
+  dispatchAsync([screen = self()] {
+    for (long i = 0; i < static_cast<long>(screen->testView.size()); ++i) screen->setRowImage(i);
   });
   if (automaticTableView) {
     automaticTableView->dataSource = self();

@@ -101,8 +101,9 @@ class AutomaticTestViewController : public UIViewController,
                                            const NSIndexPath& indexPath) override;
 
   // The schedule.
-  void setRowImage(long index, const std::vector<std::string>& names);
-  std::shared_ptr<UIImage> prepareTestAndImage(const std::string& name);
+  void setRowImage(long index);
+  // Starts what the row's test reads (a motion stream, battery monitoring); the row's image asset.
+  const char* prepareTestAndImageName(const std::string& name);
   void scheduleAutomaticTests();
   static void altitudeUpdateHandler(const PressureHolder& lastPressure,
                                     std::shared_ptr<const CMAltitudeData> data, NSErrorPtr error);
