@@ -85,25 +85,37 @@ bool presentInWorkingFolder(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// A name the working folder has, or one with a folder in it, is taken as it stands.
+bool takenAsGiven(const std::string& name) {
+  return presentInWorkingFolder(name) || name.find('/') != std::string::npos;
+}
+
+// Where a bare name is looked for among the resources.
+std::filesystem::path resourceCandidate(const std::string& name, const std::string& folder,
+                                        const std::string& extension) {
+  std::filesystem::path candidate = std::filesystem::path(DEVIZE_RESOURCE_DIR) / folder / name;
+  if (candidate.extension() != extension) candidate += extension;
+  return candidate;
+}
+
+}  // namespace
+
 std::string resolveResource(const std::string& name, const std::string& folder,
                             const std::string& extension) {
-  namespace fs = std::filesystem;
+  if (takenAsGiven(name)) return name;
+  const auto candidate = resourceCandidate(name, folder, extension);
   std::error_code ignored;
-  if (presentInWorkingFolder(name) || name.find('/') != std::string::npos) return name;
-  fs::path candidate = fs::path(DEVIZE_RESOURCE_DIR) / folder / name;
-  if (candidate.extension() != extension) candidate += extension;
-  return fs::exists(candidate, ignored) ? candidate.string() : name;
+  return std::filesystem::exists(candidate, ignored) ? candidate.string() : name;
 }
 
 std::string findResource(const std::string& name, const std::string& folder,
                          const std::string& extension, const std::string& what) {
-  namespace fs = std::filesystem;
-  const std::string found = resolveResource(name, folder, extension);
-  if (found != name || presentInWorkingFolder(name) || name.find('/') != std::string::npos) {
-    return found;
-  }
-  fs::path candidate = fs::path(DEVIZE_RESOURCE_DIR) / folder / name;
-  if (candidate.extension() != extension) candidate += extension;
+  if (takenAsGiven(name)) return name;
+  const auto candidate = resourceCandidate(name, folder, extension);
+  std::error_code ignored;
+  if (std::filesystem::exists(candidate, ignored)) return candidate.string();
   throw SimError(name + ": no such " + what + ": looked for " + name +
                  " in the working folder and for " + candidate.string());
 }
